@@ -1,0 +1,44 @@
+# Native build of the portable core: unit tests under ASan/UBSan, libFuzzer targets.
+enable_testing()
+set(sanitize -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+set(warn -Wall -Wextra -Werror -Wno-unused-parameter)
+
+add_library(core STATIC ${core_sources})
+target_include_directories(core PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(core PRIVATE ${sanitize} ${warn} -g)
+target_link_options(core INTERFACE ${sanitize})
+target_compile_options(core PUBLIC ${sanitize})
+
+add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+target_compile_options(gtest PRIVATE ${sanitize})
+target_compile_options(gtest_main PRIVATE ${sanitize})
+
+add_executable(core_tests ${unit_test_sources})
+target_compile_definitions(core_tests PRIVATE TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+target_compile_options(core_tests PRIVATE ${warn} -g)
+target_link_libraries(core_tests PRIVATE core gtest_main gtest)
+add_test(NAME core_tests COMMAND core_tests)
+
+# Each tests/fuzz/NAME_fuzz.cpp is a libFuzzer target over the core, built with its own
+# coverage-instrumented copy of the core. The test run gives each a short fixed number of runs
+# over its seed folder tests/fuzz/NAME/ (regression inputs live there too).
+file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
+if(fuzz_sources)
+  set(fuzzflags -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -g)
+  add_library(core_fuzz STATIC ${core_sources})
+  target_include_directories(core_fuzz PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(core_fuzz PRIVATE ${fuzzflags})
+  foreach(src ${fuzz_sources})
+    get_filename_component(name ${src} NAME_WE)
+    string(REGEX REPLACE "_fuzz$" "" seeds ${name})
+    add_executable(${name} ${src})
+    target_compile_options(${name} PRIVATE ${fuzzflags})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE core_fuzz)
+    file(MAKE_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/fuzz/${seeds} ${CMAKE_BINARY_DIR}/fuzz-corpus/${seeds})
+    # New inputs go to the first folder (the build's), never into the committed seeds.
+    add_test(NAME ${name}
+             COMMAND ${name} -runs=20000 -max_len=4096 -rss_limit_mb=1024
+                     ${CMAKE_BINARY_DIR}/fuzz-corpus/${seeds} ${CMAKE_SOURCE_DIR}/tests/fuzz/${seeds})
+  endforeach()
+endif()

@@ -1,0 +1,47 @@
+# MinGW i686 build: the plug-in DLL, the stand-in host, the console tools, and the core tests as
+# a Windows program. Everything links the C and C++ run-times statically, so the DLL imports only
+# system DLLs.
+set(winflags -Wall -Wextra -Werror -Wno-unused-parameter -Wno-cast-function-type
+    -fexec-charset=CP932 -finput-charset=UTF-8)
+set(winlink -static -static-libgcc -static-libstdc++)
+set(JPEG_PREFIX ${CMAKE_SOURCE_DIR}/.deps/jpeg-mingw CACHE PATH "libjpeg built for MinGW")
+
+add_library(core STATIC ${core_sources})
+target_include_directories(core PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(core PRIVATE ${winflags})
+
+add_library(win32layer STATIC ${win32_sources})
+target_include_directories(win32layer PUBLIC ${CMAKE_SOURCE_DIR} ${JPEG_PREFIX}/include)
+target_compile_options(win32layer PRIVATE ${winflags})
+target_compile_definitions(win32layer PUBLIC WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0501 WINVER=0x0501)
+target_link_libraries(win32layer PUBLIC core ${JPEG_PREFIX}/lib/libjpeg.a
+                      ddraw dxguid gdi32 user32 comctl32 comdlg32 shell32 kernel32)
+
+add_library(vis_karaoke SHARED host/exports.def resources/karaoke.rc)
+set_target_properties(vis_karaoke PROPERTIES PREFIX "" OUTPUT_NAME vis_karaoke)
+target_link_libraries(vis_karaoke PRIVATE -Wl,--whole-archive win32layer -Wl,--no-whole-archive)
+target_link_options(vis_karaoke PRIVATE ${winlink} -Wl,--enable-stdcall-fixup -Wl,--kill-at)
+
+add_executable(karaoke_host standin/karaoke_host.cpp)
+target_compile_options(karaoke_host PRIVATE ${winflags})
+target_include_directories(karaoke_host PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(karaoke_host PRIVATE gdi32 user32 comctl32 comdlg32)
+target_link_options(karaoke_host PRIVATE ${winlink} -mconsole)
+
+file(GLOB tool_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/*.cpp)
+foreach(src ${tool_sources})
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(${name} ${src})
+  target_compile_options(${name} PRIVATE ${winflags})
+  target_link_libraries(${name} PRIVATE win32layer)
+  target_link_options(${name} PRIVATE ${winlink} -mconsole)
+endforeach()
+
+if(unit_test_sources)
+  add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_executable(core_tests ${unit_test_sources})
+  target_compile_definitions(core_tests PRIVATE TEST_DATA_DIR="../../tests/data")
+  target_compile_options(core_tests PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+  target_link_libraries(core_tests PRIVATE core gtest_main gtest)
+  target_link_options(core_tests PRIVATE ${winlink})
+endif()

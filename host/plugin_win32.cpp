@@ -1,0 +1,1 @@
+#include "host/plugin_abi_win32.h"
