@@ -1,0 +1,30 @@
+// The player's DirectDraw object and its four surfaces: a visible primary with one attached back
+// buffer, and two off-screen surfaces of the display's size (the rendered lyric lines, whose black
+// is transparent, and the clean background picture).
+#pragma once
+#include <windows.h>
+#include <ddraw.h>
+
+struct VisModule;
+
+extern IDirectDraw *ddraw;
+extern DWORD coopFlags;
+extern IDirectDrawSurface *primarySurface;
+extern IDirectDrawSurface *backBuffer;
+extern IDirectDrawSurface *lyricSurface;
+extern IDirectDrawSurface *backgroundSurface;
+
+int createDirectDraw();
+int setCooperativeFlags(DWORD flags);
+int setModeAndPrimary();
+int createOffscreenSurface(IDirectDrawSurface **where, int width, int height);
+int enterFullScreen(VisModule *module);
+void releaseSurfaces();
+void releaseDirectDraw();
+void restoreSurfaces();
+
+enum { kBlitPlain = DDBLTFAST_WAIT, kBlitKeyed = DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT };
+
+HRESULT fillSurfaceRect(IDirectDrawSurface *surface, int left, int top, int right, int bottom, DWORD colour);
+HRESULT blitClipped(IDirectDrawSurface *target, int x, int y, IDirectDrawSurface *source,
+                    int left, int top, int right, int bottom, DWORD flags);

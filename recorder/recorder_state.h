@@ -1,0 +1,39 @@
+// The recorder window's state: read and written by the window procedure, the recorder display
+// and the tag editing.
+#pragma once
+#include <stdint.h>
+
+enum { kUndoPlaces = 10, kTrackingSampleCount = 2 * 160 };
+
+enum UndoKind : int32_t { Retimed = 1, Added = 2, Deleted = 3, LineShifted = 5 };
+
+struct UndoRecord {
+    int32_t kind;
+    int32_t line;
+    int32_t index;
+    int32_t pos;
+    int32_t time;
+};
+
+struct RecorderState {
+    int32_t currentRow;
+    int32_t mouseX, mouseY;
+    int32_t caretPos;
+    int32_t hoverTag;
+    int32_t hoverText;
+    int32_t lyricLock;
+    int32_t scrollRequest;
+    int32_t modified;
+    int32_t dragging;
+    int32_t pointerCountdown;
+    int32_t trackingArmed;
+    int32_t trackingActive;
+    int32_t trackingStarted;
+    int32_t trackingStartTime;
+    int32_t trackingSamples[kTrackingSampleCount];  // room for every character of a 159-byte line
+    int32_t trackingHigh;
+    UndoRecord undoHistory[kUndoPlaces];
+    int32_t undoCount;
+};
+
+extern RecorderState recorder;
