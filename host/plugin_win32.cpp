@@ -17,6 +17,7 @@
 #include "display/surface_win32.h"
 #include "host/module_state.h"
 #include "host/plugin_abi_win32.h"
+#include "lyrics/lyrics_document.h"
 #include "host/pending_win32.h"
 #include "recorder/recorder_display_win32.h"
 #include "recorder/reservation.h"

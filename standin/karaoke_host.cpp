@@ -15,6 +15,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
+#include <shlobj.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -816,6 +817,11 @@ static void runStep(char *line) {
         char title[1024] = "";
         if (plugin) GetWindowTextA(plugin, title, sizeof title);
         logLine(plugin ? "title %s" : "title (no window)", title);
+    } else if (!strcmp(verb, "screen")) {
+        HDC screen = GetDC(NULL);
+        logLine("screen %d %d %d", GetDeviceCaps(screen, HORZRES), GetDeviceCaps(screen, VERTRES),
+                GetDeviceCaps(screen, BITSPIXEL));
+        ReleaseDC(NULL, screen);
     } else if (!strcmp(verb, "status")) {
         logStatus();
     } else if (!strcmp(verb, "windows")) {

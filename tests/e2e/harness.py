@@ -1,0 +1,132 @@
+"""End-to-end harness: runs the stand-in host under Wine with a script and returns its log.
+
+Each test gets its own folder inside the Wine prefix (C:\\e2e\\<name>) holding a copy of the
+plug-in, so the settings file beside it starts fresh. The environment (WINEPREFIX, DISPLAY,
+KARAOKE_BUILD) is set by tools/test.sh, which starts one Xvfb and one Wine prefix per run.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import traceback
+
+PREFIX = os.environ.get("WINEPREFIX", "")
+BUILD = os.environ.get("KARAOKE_BUILD", "build/mingw")
+HOST_TIMEOUT = 90
+
+
+def win_dir(name):
+    """Host folder and Windows path of a test's own folder."""
+    unix = os.path.join(PREFIX, "drive_c", "e2e", name)
+    return unix, "C:\\e2e\\" + name
+
+
+def fresh_dir(name):
+    unix, win = win_dir(name)
+    shutil.rmtree(unix, ignore_errors=True)
+    os.makedirs(unix)
+    shutil.copy(os.path.join(BUILD, "vis_karaoke.dll"), unix)
+    return unix, win
+
+
+class Run:
+    def __init__(self, lines, folder_unix, folder_win):
+        self.lines = lines
+        self.unix = folder_unix
+        self.win = folder_win
+
+    def has(self, text):
+        return any(text == l or l.startswith(text) for l in self.lines)
+
+    def find(self, prefix):
+        return [l for l in self.lines if l.startswith(prefix)]
+
+    def count(self, prefix):
+        return len(self.find(prefix))
+
+    def file(self, name):
+        return os.path.join(self.unix, name)
+
+    def __str__(self):
+        return "\n".join(self.lines)
+
+
+def run_host(name, script, module=0, desktop=True, realtime=False, keep=False, setup=None):
+    """Runs `script` (text; `$DIR` stands for the test folder's Windows path) in the host."""
+    if keep:
+        unix, win = win_dir(name)
+    else:
+        unix, win = fresh_dir(name)
+    if setup:
+        setup(unix)
+    script = script.replace("$DIR", win)
+    with open(os.path.join(unix, "steps.script"), "w", encoding="utf-8") as f:
+        f.write(script)
+    host = os.path.abspath(os.path.join(BUILD, "karaoke_host.exe"))
+    args = [host, "--dll", win + "\\vis_karaoke.dll", "--module", str(module), "--log",
+            win + "\\host.log", "--timeout", str(HOST_TIMEOUT - 10)]
+    if realtime:
+        args.append("--realtime")
+    args.append(win + "\\steps.script")
+    cmd = ["wine"]
+    if desktop:
+        cmd += ["explorer", "/desktop=karaoke,640x480"]
+    cmd += args
+    env = dict(os.environ, WINEDEBUG="-all", LC_ALL="ja_JP.UTF-8")
+    subprocess.run(["timeout", str(HOST_TIMEOUT)] + cmd, env=env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    log = os.path.join(unix, "host.log")
+    lines = []
+    if os.path.exists(log):
+        with open(log, encoding="utf-8", errors="replace") as f:
+            lines = [l.rstrip("\n") for l in f]
+    return Run(lines, unix, win)
+
+
+class Bitmap:
+    """A 24-bit BMP as the host writes it; pixel(x, y) with y from the top."""
+
+    def __init__(self, path):
+        with open(path, "rb") as f:
+            data = f.read()
+        self.offset = struct.unpack_from("<I", data, 10)[0]
+        self.width, self.height = struct.unpack_from("<ii", data, 18)
+        self.stride = (self.width * 3 + 3) & ~3
+        self.data = data
+
+    def pixel(self, x, y):
+        row = self.height - 1 - y
+        i = self.offset + row * self.stride + x * 3
+        b, g, r = self.data[i], self.data[i + 1], self.data[i + 2]
+        return (r, g, b)
+
+    def all_black(self):
+        return all(self.pixel(x, y) == (0, 0, 0)
+                   for y in range(0, self.height, 7) for x in range(0, self.width, 5))
+
+
+def close(a, b, tol=8):
+    return all(abs(x - y) <= tol for x, y in zip(a, b))
+
+
+def check(condition, message, run=None):
+    if not condition:
+        raise AssertionError(message + ("\n--- host log ---\n" + str(run) if run is not None else ""))
+
+
+def main(module_globals):
+    """Runs every test_* function of the calling module (or those named on the command line)."""
+    names = sys.argv[1:] or sorted(n for n in module_globals if n.startswith("test_"))
+    passed = failed = 0
+    for name in names:
+        try:
+            module_globals[name]()
+            print("ok   " + name, flush=True)
+            passed += 1
+        except Exception:
+            print("FAIL " + name, flush=True)
+            traceback.print_exc()
+            failed += 1
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0

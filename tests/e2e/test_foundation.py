@@ -1,0 +1,109 @@
+"""The plug-in loads in the host, starts and stops both modules, and survives odd hosts."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from harness import Bitmap, check, main, run_host  # noqa: E402
+
+
+def write_ini(unix_dir, text):
+    with open(os.path.join(unix_dir, "moa_amp.ini"), "w", encoding="cp932", newline="\r\n") as f:
+        f.write(text)
+
+
+def test_header_and_modules():
+    run = run_host("header", "log loaded\n")
+    check(run.has("header version 101"), "interface version 0x101", run)
+    for line in ("module -1 (null)", "module 0 KARAOKE player", "module 1 KARAOKE recorder",
+                 "module 2 (null)"):
+        check(run.has(line), line, run)
+
+
+def test_player_goes_full_screen_black_and_back():
+    run = run_host("player_fullscreen", """playlist C:\\songs\\a.mp3|Song A|240
+screen
+play
+init
+screen
+windows
+render 3
+capture $DIR\\screen.bmp
+quit
+screen
+render 2
+""")
+    screens = run.find("screen ")
+    check(len(screens) == 3, "three screen lines", run)
+    check(screens[1] == "screen 640 480 16", "640 x 480 x 16 while the player runs", run)
+    check(screens[2] == screens[0], "the display mode is restored at Quit", run)
+    window = run.find("window ZizOdo")
+    check(len(window) == 1 and "| KARAOKE player | 0 0 640 480 |" in window[0], "player window", run)
+    check(not run.find("messagebox"), "no error", run)
+    check(Bitmap(run.file("screen.bmp")).all_black(), "the screen starts black")
+    check(run.has("end"), "the host ran to its end", run)
+
+
+def test_recorder_windows_by_mode():
+    cases = [
+        ("", "420 340", "情報入力(&I)"),
+        ("[KARAOKE recorder]\nAnimEdit=1\n", "420 340", "フレーム定義(&P)"),
+        ("[KARAOKE recorder]\neasy_print=1\nwin_x=10\nwin_y=20\n", "10 20 380 81", None),
+    ]
+    for i, (ini, geometry, menu_item) in enumerate(cases):
+        run = run_host("recorder_mode%d" % i, "playlist C:\\songs\\a.mp3\ninit\nwindows\nstatus\nquit\n",
+                       module=1, setup=lambda d, ini=ini: write_ini(d, ini))
+        window = run.find("window ZizOdo | KARAOKE recorder |")
+        check(len(window) == 1 and geometry in window[0], "recorder window " + geometry, run)
+        style = int(window[0].split("style ")[1].split()[0], 16)
+        has_caption = bool(style & 0x00C00000)
+        check(has_caption == (menu_item is not None), "caption only when editing", run)
+        menubar = run.find("menubar")
+        if menu_item:
+            check(len(menubar) == 1 and menu_item in menubar[0], "menu " + menu_item, run)
+            check(run.has("status ここに情報を表示します。"), "status bar", run)
+        else:
+            check(not menubar, "no menu in display-only mode", run)
+            check(run.has("status (none)"), "no status bar in display-only mode", run)
+
+
+def test_existing_instance_is_only_brought_forward():
+    for module in (0, 1):
+        run = run_host("single%d" % module, "decoy\nconfig\ninit\nwindows\nrender 2\nquit\n", module=module)
+        check(run.has("decoy shown"), "decoy", run)
+        check(not run.find("window ZizOdo | KARAOKE"), "no module window", run)
+        check(not run.find("dialog"), "no settings dialog", run)
+        check(not run.find("messagebox"), "no message", run)
+        check(run.has("end"), "ran to the end", run)
+
+
+def test_player_without_virtual_desktop_reports_and_tears_down():
+    run = run_host("player_nodesktop", "playlist C:\\songs\\a.mp3\nplay\ninit\nrender 3\nquit\nrender\n",
+                   desktop=False)
+    boxes = run.find("messagebox")
+    check(boxes == ["messagebox エラー | ディスプレイモードの変更に失敗しました。",
+                    "messagebox エラー | DirectDrawの初期化に失敗しました。"], "two error boxes in order", run)
+    check(not run.find("window ZizOdo"), "the window is gone", run)
+    check(run.has("end"), "no crash", run)
+
+
+def test_odd_hosts_do_not_crash_or_hang():
+    # Hosts that answer 0 or NULL to every query, and hosts that call Render from another thread.
+    for module in (0, 1):
+        run = run_host("odd%d" % module, """hostmode null
+play
+init
+render 5
+render-main 5
+pos 5000
+render 5
+quit
+render-main 2
+render 2
+quit
+""", module=module)
+        check(run.has("end"), "ran to the end", run)
+        check(not run.find("messagebox"), "no error", run)
+
+
+if __name__ == "__main__":
+    sys.exit(main(globals()))

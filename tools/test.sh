@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The whole test run: set-up, build, native unit tests and fuzzers (ASan/UBSan), the core tests
+# built with MinGW under Wine, and the end-to-end runs of the plug-in in the stand-in host.
+# One Xvfb and one Wine prefix serve the whole run; both are stopped at the end.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash tools/setup.sh || exit 1
+SKIP_SETUP=1 bash tools/build.sh || exit 1
+
+failed=0
+echo "== native unit tests and fuzzers"
+(cd build/native && ctest --output-on-failure) || failed=1
+
+source tools/wine_env.sh
+start_wine_env || exit 1
+trap stop_wine_env EXIT
+
+echo "== core tests under Wine"
+(cd build/mingw && timeout 600 wine core_tests.exe --gtest_brief=1) || failed=1
+
+echo "== end-to-end"
+for t in tests/e2e/test_*.py tests/e2e/*_test.sh; do
+  [ -e "$t" ] || continue
+  echo "-- $t"
+  case "$t" in
+    *.py) KARAOKE_BUILD=build/mingw python3 "$t" || failed=1 ;;
+    *.sh) KARAOKE_BUILD=build/mingw bash "$t" || failed=1 ;;
+  esac
+done
+if [ $failed = 0 ]; then echo "all suites passed"; else echo "some suites FAILED"; fi
+exit $failed
