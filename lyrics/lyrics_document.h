@@ -53,3 +53,32 @@ extern uint8_t isMidi;
 extern int32_t lyricsLoaded;
 extern char lyricsPath[kPathSize];
 extern int32_t lyricFontHeight;
+
+// ---- Operations on the document ----
+
+// Reset for reading is done in two steps, around the opening of the source; song information is
+// left alone by both.
+// The part of the reset done before a source is opened: font, size and `timed` only.
+void resetLyricsFont(LyricsDocument &doc, const char *defaultFont, int32_t defaultFontSize);
+// Empties the working slots and texts of all rows and every blankBefore.
+void clearLyricsRows(LyricsDocument &doc);
+// Drops every tag of every row (texts stay) and marks the document untimed, so the timing can be
+// recorded afresh.
+void dropAllTags(LyricsDocument &doc);
+void clearSongInfo(SongInfo &info);
+
+// Length of a row's text, bounded by the row's capacity.
+int32_t textLengthOf(const LyricLine &line);
+
+// Gives line `row` its closing tag at the end of its text (timed by the next row's start, or its
+// empty slot's time plus 3 s when the next row is untimed). With `writeTerminator` the following
+// slot is marked as the end of the tag list. Returns the slot completed, or -1 when none was.
+int32_t addClosingTag(LyricsDocument &doc, int32_t row, int writeTerminator);
+
+// Formats a time in milliseconds as "[mm:ss:xx]" into `out` (truncating); returns its length.
+int32_t formatTimeTag(char *out, int32_t outSize, uint32_t ms);
+// The longest text formatTimeTag can give ("[71582:47:29]"), without the terminator.
+enum { kMaxTimeTagLength = 13 };
+
+// Orders rows 0..lastLine by start time (unsigned), keeping equal times in their order.
+void sortLinesByStartTime(LyricsDocument &doc);

@@ -1,0 +1,36 @@
+// The lookup of the playing song's lyrics, answered by the host's window: playlist length,
+// entry path and title, and song length come from WM_USER queries; the result is reported in the
+// recorder's status bar.
+#include <windows.h>
+
+#include "host/pending_win32.h"
+#include "host/plugin_abi_win32.h"
+#include "host/plugin_win32.h"
+#include "lyrics/file_replace_win32.h"
+#include "lyrics/lyrics_lookup.h"
+#include "recorder/window_win32.h"
+
+static VisModule *moduleOf(void *ctx) { return (VisModule *)ctx; }
+
+static int32_t hostPlaylistLength(void *ctx) {
+    return (int32_t)queryHost(moduleOf(ctx), 0, kQueryPlaylistLength);
+}
+
+static const char *hostEntryPath(void *ctx, int32_t index) {
+    return (const char *)queryHost(moduleOf(ctx), (WPARAM)index, kQueryEntryPath);
+}
+
+static const char *hostEntryTitle(void *ctx, int32_t index) {
+    return (const char *)queryHost(moduleOf(ctx), (WPARAM)index, kQueryEntryTitle);
+}
+
+static int32_t hostLengthSec(void *ctx) { return (int32_t)queryHost(moduleOf(ctx), 1, kQueryPosition); }
+
+static void statusBarText(void *, const char *text) { showStatus(text); }
+
+int loadLyricsForSong(VisModule *module, int32_t index) {
+    useWin32FileReplace();  // before anything can be saved, lyrics have been looked up here
+    SongHost host = {hostPlaylistLength, hostEntryPath, hostEntryTitle, hostLengthSec,
+                     statusBarText, module};
+    return loadLyricsForSong(host, index);
+}

@@ -1,0 +1,116 @@
+#include "lyrics/lyrics_lookup.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "display/line_slot.h"
+#include "lyrics/lyrics_document.h"
+#include "lyrics/lyrics_path.h"
+#include "lyrics/lyrics_reader.h"
+#include "recorder/recorder_state.h"
+#include "settings/settings.h"
+
+enum { kId3v1Size = 128, kId3v1FieldSize = 30, kStatusSize = 2 * kSongInfoSize + 64 };
+
+// Copies a fixed-width tag field: up to its first NUL, trailing spaces removed.
+static void copyTagField(char *out, int32_t outSize, const char *field, int32_t width) {
+    int32_t length = (int32_t)strnlen(field, (size_t)width);
+    while (length > 0 && field[length - 1] == ' ') length--;
+    if (length > outSize - 1) length = outSize - 1;
+    memcpy(out, field, (size_t)length);
+    out[length] = '\0';
+}
+
+int readId3v1TitleArtist(const char *path, char *title, int32_t titleSize, char *artist,
+                         int32_t artistSize) {
+    FILE *file = fopen(path, "rb");
+    if (!file) return -1;
+    char tag[kId3v1Size];
+    bool complete = fseek(file, -kId3v1Size, SEEK_END) == 0 &&
+                    fread(tag, 1, sizeof tag, file) == sizeof tag;
+    fclose(file);
+    if (!complete || memcmp(tag, "TAG", 3) != 0) return 0;
+    copyTagField(title, titleSize, tag + 3, kId3v1FieldSize);
+    copyTagField(artist, artistSize, tag + 3 + kId3v1FieldSize, kId3v1FieldSize);
+    return 1;
+}
+
+void titleFromPlaylistEntry(char *out, int32_t outSize, const char *entryTitle) {
+    copyTruncated(out, outSize, entryTitle);
+    static const char *const kCutExtensions[] = {".mid", ".mp3", ".wav", ".wma"};
+    for (const char *extension : kCutExtensions) {
+        char *found = strstr(out, extension);
+        if (found) *found = '\0';
+    }
+}
+
+void formatLoadedStatus(char *out, int32_t outSize, const char *title, const char *artist) {
+    // "\"%s / %s\"  をロードしました。"
+    snprintf(out, (size_t)outSize,
+             "\"%s / %s\"  \x82\xf0\x83\x8d\x81\x5b\x83\x68\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42",
+             title, artist);
+}
+
+// The lyrics folder's candidate for the song: the folder and the song's file name. Empty when no
+// folder is set or the joined path would not fit (a cut path is never tried).
+static void lyricsFolderCandidate(char *out, int32_t outSize) {
+    out[0] = '\0';
+    if (settings.Lyrics_path[0] == '\0') return;
+    joinFolderAndName(out, outSize, settings.Lyrics_path, fileNamePart(songPath));
+}
+
+static void resetLineSlots() {
+    for (int32_t slot = 0; slot < 2; slot++) {
+        lineSlots[slot].line = slot;
+        lineSlots[slot].dirty = 1;
+    }
+}
+
+static void readSongLyrics() {
+    lyricsLoaded = 0;
+    lyricsPath[0] = '\0';
+    clearSongInfo(lyrics.songInfo);
+
+    char candidate[kPathSize];
+    lyricsFolderCandidate(candidate, sizeof candidate);
+    if (candidate[0] != '\0' && readLyrics(candidate)) {
+        lyricsLoaded = 1;
+        copyTruncated(lyricsPath, sizeof lyricsPath, candidate);
+    } else if (readLyrics(songPath)) {
+        lyricsLoaded = 1;
+        copyTruncated(lyricsPath, sizeof lyricsPath, songPath);
+    } else if (readLyrics(kEmbeddedLyricsSource)) {
+        // Lyrics from inside the song are saved into the lyrics folder when one is configured.
+        lyricsLoaded = 1;
+        copyTruncated(lyricsPath, sizeof lyricsPath, candidate[0] != '\0' ? candidate : songPath);
+    }
+}
+
+static void completeTitleAndArtist(const SongHost &host) {
+    SongInfo &info = lyrics.songInfo;
+    if (info.title[0] != '\0') return;
+    int tag = readId3v1TitleArtist(songPath, info.title, sizeof info.title, info.artist,
+                                   sizeof info.artist);
+    if (tag != 0) return;  // taken from the tag, or the song file cannot be opened
+    const char *entryTitle = host.entryTitle ? host.entryTitle(host.ctx, playlistIndex) : nullptr;
+    titleFromPlaylistEntry(info.title, sizeof info.title, entryTitle ? entryTitle : "");
+}
+
+int loadLyricsForSong(const SongHost &host, int32_t index) {
+    if (host.playlistLength(host.ctx) == 0) return 0;
+    recorder.undoCount = 0;
+    playlistIndex = index;
+    const char *path = host.entryPath ? host.entryPath(host.ctx, index) : nullptr;
+    copyTruncated(songPath, sizeof songPath, path ? path : "");
+    resetLineSlots();
+
+    readSongLyrics();
+    isMidi = strstr(songPath, ".mid") != nullptr ? 1 : 0;
+    completeTitleAndArtist(host);
+    songLengthSec = host.lengthSec ? host.lengthSec(host.ctx) : 0;
+
+    char status[kStatusSize];
+    formatLoadedStatus(status, sizeof status, lyrics.songInfo.title, lyrics.songInfo.artist);
+    if (host.showStatus) host.showStatus(host.ctx, status);
+    return 1;
+}

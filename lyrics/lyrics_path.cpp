@@ -1,0 +1,65 @@
+#include "lyrics/lyrics_path.h"
+
+#include <string.h>
+
+int32_t copyTruncated(char *out, int32_t outSize, const char *text) {
+    if (!out || outSize <= 0) return 0;
+    size_t n = text ? strnlen(text, (size_t)outSize - 1) : 0;
+    memcpy(out, text ? text : "", n);
+    out[n] = '\0';
+    return (int32_t)n;
+}
+
+// Writes `a` (first `aLength` bytes) then `b` into `out`; 0 and empty when it would not fit.
+static int concatenate(char *out, int32_t outSize, const char *a, size_t aLength, const char *b) {
+    if (!out || outSize <= 0) return 0;
+    size_t bLength = strlen(b);
+    if (aLength + bLength + 1 > (size_t)outSize) {
+        out[0] = '\0';
+        return 0;
+    }
+    memmove(out, a, aLength);
+    memcpy(out + aLength, b, bLength + 1);
+    return 1;
+}
+
+int replaceExtension(char *out, int32_t outSize, const char *path, const char *extension) {
+    size_t length = strlen(path);
+    size_t keep = length;
+    for (size_t i = length; i-- > 1;) {
+        if (path[i] == '.') {
+            keep = i + 1;
+            break;
+        }
+    }
+    return concatenate(out, outSize, path, keep, extension);
+}
+
+// Code page 932 lead bytes: the byte after one is a trail byte, which may be 0x5C ('\') as in
+// the second byte of "表" (0x95 0x5C) and must not be taken for a separator.
+static bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Index just after the last real '\' of path[0..length), or 0 when there is none.
+static size_t afterLastSeparator(const char *path, size_t length) {
+    size_t after = 0;
+    for (size_t i = 0; i < length; i++) {
+        unsigned char c = (unsigned char)path[i];
+        if (isLeadByte(c) && i + 1 < length) {
+            i++;
+        } else if (c == '\\') {
+            after = i + 1;
+        }
+    }
+    return after;
+}
+
+const char *fileNamePart(const char *path) { return path + afterLastSeparator(path, strlen(path)); }
+
+int joinFolderAndName(char *out, int32_t outSize, const char *folder, const char *name) {
+    size_t folderLength = strlen(folder);
+    bool needsSeparator = folderLength == 0 || afterLastSeparator(folder, folderLength) != folderLength;
+    char separated[2] = {needsSeparator ? '\\' : '\0', '\0'};
+    if (!concatenate(out, outSize, folder, folderLength, separated)) return 0;
+    size_t used = strlen(out);
+    return concatenate(out, outSize, out, used, name);
+}

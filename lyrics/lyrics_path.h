@@ -1,0 +1,20 @@
+// Path helpers of the lyrics lookup and writer. Paths are Windows paths in code page 932 bytes;
+// every result is written into a caller's buffer and refused (0) when it would not fit, so a
+// truncated path is never opened or written.
+#pragma once
+#include <stdint.h>
+
+// Copies `path` into `out` with the bytes after its last '.' (at index 1 or later) replaced by
+// `extension`; a path without such a '.' gets the extension appended without a dot.
+// Returns 1, or 0 (and an empty `out`) when the result does not fit in `outSize` bytes.
+int replaceExtension(char *out, int32_t outSize, const char *path, const char *extension);
+
+// The file name part of a path: the bytes after its last '\' (the whole path when it has none).
+const char *fileNamePart(const char *path);
+
+// `folder`, a '\' unless it already ends with one, and `name`. Returns 1, or 0 (and an empty
+// `out`) when the result does not fit.
+int joinFolderAndName(char *out, int32_t outSize, const char *folder, const char *name);
+
+// Copies `text` into `out` and cuts it at the end when it does not fit. Returns the length.
+int32_t copyTruncated(char *out, int32_t outSize, const char *text);

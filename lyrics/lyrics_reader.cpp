@@ -1,0 +1,459 @@
+// Index:
+//   [SECTION] Bytes and lines: bounded byte access, line stepping, tag times
+//   [SECTION] ".moa" lines: headers, leading and in-line tags, repeated lines
+//   [SECTION] ".txt" lines and the plain-text fallback
+//   [SECTION] After parsing: sort, closing tags, empty tagged lines
+//   [SECTION] The embedded block at the end of a song file
+//   [SECTION] readLyrics: the sources
+#include "lyrics/lyrics_reader.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "host/module_state.h"
+#include "lyrics/lyrics_path.h"
+#include "recorder/recorder_state.h"
+#include "settings/settings.h"
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] Bytes and lines
+// -----------------------------------------------------------------------------------------------
+
+// One source line: its bytes, without the line end.
+struct LineView {
+    const unsigned char *bytes;
+    int32_t length;
+};
+
+// A byte of the line, or 0 past its end: a tag shape that would reach beyond the line does not
+// match, and digits beyond it are never read.
+static unsigned char byteAt(const LineView &line, int32_t i) {
+    return i >= 0 && i < line.length ? line.bytes[i] : 0;
+}
+
+static bool isLineEnd(unsigned char c) { return c == '\r' || c == '\n' || c == '\0'; }
+
+int32_t lineLength(const char *data, int32_t size) {
+    int32_t limit = size < kMaxLineLength + 1 ? size : kMaxLineLength + 1;
+    for (int32_t i = 0; i < limit; i++) {
+        if (isLineEnd((unsigned char)data[i])) return i;
+    }
+    return size <= kMaxLineLength ? size : 0;
+}
+
+// Takes the line at `*offset` and moves `*offset` past its end (CR LF counts as one end). A line
+// longer than kMaxLineLength is given as empty and stepped over whole, so that its bytes are never
+// taken for lines of their own and a long run without line ends costs one pass.
+static LineView takeLine(const char *data, int32_t size, int32_t *offset) {
+    int32_t begin = *offset;
+    int32_t end = begin;
+    while (end < size && !isLineEnd((unsigned char)data[end])) end++;
+    LineView line = {(const unsigned char *)data + begin, end - begin};
+    if (line.length > kMaxLineLength) line.length = 0;
+    if (end < size) end += (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n') ? 2 : 1;
+    *offset = end;
+    return line;
+}
+
+// A byte taken as a decimal digit without testing it; unsigned so that any byte wraps.
+static uint32_t digitValue(unsigned char c) { return (uint32_t)c - (uint32_t)'0'; }
+
+static uint32_t twoDigits(const LineView &line, int32_t i) {
+    return digitValue(byteAt(line, i)) * 10u + digitValue(byteAt(line, i + 1));
+}
+
+// [mm:ss:xx] at `i`, in centiseconds.
+static uint32_t longTagTime(const LineView &line, int32_t i) {
+    return twoDigits(line, i + 1) * 6000u + twoDigits(line, i + 4) * 100u + twoDigits(line, i + 7);
+}
+
+// [mm:ss] at `i`, in centiseconds.
+static uint32_t shortTagTime(const LineView &line, int32_t i) {
+    return (twoDigits(line, i + 1) * 60u + twoDigits(line, i + 4)) * 100u;
+}
+
+// Copies at most kLineTextSize - 1 bytes of the line from `from` into `text`; returns the length.
+static int32_t takeText(const LineView &line, int32_t from, char *text) {
+    int32_t length = line.length - from;
+    if (length < 0) length = 0;
+    if (length > kLineTextSize - 1) length = kLineTextSize - 1;
+    memcpy(text, line.bytes + from, (size_t)length);
+    text[length] = '\0';
+    return length;
+}
+
+// Rows are stored in order; `count` is the number stored so far (the last stored row is count-1).
+struct RowCursor {
+    int32_t count;
+};
+
+static bool rowsFull(const RowCursor &rows) { return rows.count >= kMaxLines; }
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] ".moa" lines
+// -----------------------------------------------------------------------------------------------
+
+enum { kLongTagLength = 10, kShortTagLength = 7, kMaxInlineTags = 10 };
+
+struct HeaderKeyword {
+    const char *keyword;  // lower case, compared case-insensitively as a prefix
+    char *(*field)(LyricsDocument &doc);
+    int32_t fieldSize;
+};
+
+static char *titleField(LyricsDocument &doc) { return doc.songInfo.title; }
+static char *artistField(LyricsDocument &doc) { return doc.songInfo.artist; }
+static char *wordsField(LyricsDocument &doc) { return doc.songInfo.words; }
+static char *musicField(LyricsDocument &doc) { return doc.songInfo.music; }
+static char *moaByField(LyricsDocument &doc) { return doc.songInfo.moaBy; }
+static char *fontNameField(LyricsDocument &doc) { return doc.fontName; }
+
+// Tried in this order; the first keyword that prefixes the line wins ("@titles=x" is a title).
+static const HeaderKeyword kHeaderKeywords[] = {
+    {"@title", titleField, kSongInfoSize},     {"@artist", artistField, kSongInfoSize},
+    {"@words", wordsField, kSongInfoSize},     {"@music", musicField, kSongInfoSize},
+    {"@moaby", moaByField, kSongInfoSize},     {"@font_name", fontNameField, kFontNameSize},
+    {"@font_size", nullptr, 0},
+};
+
+static bool startsWithNoCase(const LineView &line, int32_t at, const char *lowerKeyword) {
+    for (int32_t i = 0; lowerKeyword[i]; i++) {
+        unsigned char c = byteAt(line, at + i);
+        if (c >= 'A' && c <= 'Z') c = (unsigned char)(c - 'A' + 'a');
+        if (at + i >= line.length || c != (unsigned char)lowerKeyword[i]) return false;
+    }
+    return true;
+}
+
+static void storeFontSize(LyricsDocument &doc, const LineView &line, int32_t from) {
+    uint32_t value = 0;
+    for (int32_t i = from; i < line.length; i++) value = value * 10u + digitValue(line.bytes[i]);
+    doc.fontSize = (int32_t)value;
+    lyricFontHeight = value != 0 ? (int32_t)value : 2;
+}
+
+static void parseHeaderLine(LyricsDocument &doc, const LineView &line) {
+    for (const HeaderKeyword &header : kHeaderKeywords) {
+        if (!startsWithNoCase(line, 0, header.keyword)) continue;
+        int32_t from = (int32_t)strlen(header.keyword);
+        while (from < line.length && (line.bytes[from] == '=' || line.bytes[from] == ' ' ||
+                                      line.bytes[from] == '\t'))
+            from++;
+        if (!header.field) {
+            storeFontSize(doc, line, from);
+            return;
+        }
+        int32_t length = line.length - from;
+        if (length > header.fieldSize - 1) length = header.fieldSize - 1;
+        char *field = header.field(doc);
+        memcpy(field, line.bytes + from, (size_t)length);
+        field[length] = '\0';
+        return;
+    }
+}
+
+// In-line tags found in a line's text, in order.
+struct InlineTags {
+    int32_t count;
+    int32_t pos[kMaxInlineTags];
+    uint32_t time[kMaxInlineTags];
+};
+
+// Removes the [mm:ss:xx] tags from `text` (recording where they stood) until ten are taken; the
+// '[' met after the tenth ends the scan, so later tags stay in the text.
+static int32_t extractInlineTags(char *text, int32_t length, InlineTags *tags) {
+    tags->count = 0;
+    int32_t i = 0;
+    while (i < length) {
+        if (text[i] != '[') {
+            i++;
+            continue;
+        }
+        if (tags->count == kMaxInlineTags) break;
+        LineView rest = {(const unsigned char *)text, length};
+        if (byteAt(rest, i + 3) == ':' && byteAt(rest, i + 6) == ':' && byteAt(rest, i + 9) == ']') {
+            tags->pos[tags->count] = i;
+            tags->time[tags->count] = longTagTime(rest, i);
+            tags->count++;
+            memmove(text + i, text + i + kLongTagLength, (size_t)(length - i - kLongTagLength + 1));
+            length -= kLongTagLength;
+            continue;  // the bytes that moved up are examined at the same position
+        }
+        i++;
+    }
+    return length;
+}
+
+static void storeRowText(LyricLine &row, const char *text, int32_t length) {
+    memcpy(row.text, text, (size_t)length);
+    row.text[length] = '\0';
+}
+
+static void parseMoaLine(LyricsDocument &doc, const LineView &line, RowCursor *rows) {
+    int32_t leading = 0;
+    while (byteAt(line, leading * kLongTagLength) == '[' &&
+           (leading + 1) * kLongTagLength <= line.length)
+        leading++;
+    if (leading == 0) {
+        if (byteAt(line, 0) == '@') parseHeaderLine(doc, line);
+        return;
+    }
+    char text[kLineTextSize];
+    int32_t length = takeText(line, leading * kLongTagLength, text);
+    InlineTags inlineTags;
+    length = extractInlineTags(text, length, &inlineTags);
+
+    uint32_t firstTime = longTagTime(line, 0);
+    for (int32_t r = 0; r < leading && !rowsFull(*rows); r++) {
+        uint32_t startTime = longTagTime(line, r * kLongTagLength);
+        uint32_t shift = startTime - firstTime;  // each repetition keeps the inner timing
+        LyricLine &row = doc.lines[rows->count++];
+        storeRowText(row, text, length);
+        row.tags[0].pos = 0;
+        row.tags[0].time = (int32_t)startTime;
+        for (int32_t k = 0; k < inlineTags.count; k++) {
+            row.tags[k + 1].pos = inlineTags.pos[k];
+            row.tags[k + 1].time = (int32_t)(inlineTags.time[k] + shift);
+        }
+    }
+}
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] ".txt" lines and the plain-text fallback
+// -----------------------------------------------------------------------------------------------
+
+struct TxtState {
+    bool blankMet;  // a blank line stood since the previous stored line (recorder only)
+};
+
+static void parseTxtLine(LyricsDocument &doc, const LineView &line, const ReaderMode &mode,
+                         TxtState *state, RowCursor *rows) {
+    int32_t offsets[kLineTextSize];
+    int32_t leading = 0;
+    int32_t at = 0;
+    bool lastIsLong = false;
+    while (byteAt(line, at) == '[' && leading < (int32_t)(sizeof offsets / sizeof offsets[0])) {
+        bool isLong = byteAt(line, at + 6) == ':';
+        int32_t tagLength = isLong ? kLongTagLength : kShortTagLength;
+        if (at + tagLength > line.length) break;
+        offsets[leading++] = at;
+        lastIsLong = isLong;
+        at += tagLength;
+    }
+    if (leading == 0) {
+        if (mode.recorderRunning && line.length == 0) state->blankMet = true;
+        return;
+    }
+    char text[kLineTextSize];
+    int32_t length = takeText(line, at, text);
+    for (int32_t r = 0; r < leading && !rowsFull(*rows); r++) {
+        // Every leading tag is read in the form of the line's last one.
+        uint32_t time = lastIsLong ? longTagTime(line, offsets[r]) : shortTagTime(line, offsets[r]);
+        LyricLine &row = doc.lines[rows->count++];
+        storeRowText(row, text, length);
+        row.tags[0].pos = 0;
+        row.tags[0].time = (int32_t)time;
+        if (state->blankMet) row.blankBefore = 1;
+    }
+    state->blankMet = false;
+}
+
+// A ".txt" source without any tagged line: every non-empty line becomes an untimed row.
+static int parsePlainText(LyricsDocument &doc, const char *data, int32_t size) {
+    doc.timed = 0;
+    RowCursor rows = {0};
+    int32_t offset = 0;
+    while (offset < size && !rowsFull(rows)) {
+        LineView line = takeLine(data, size, &offset);
+        if (line.length == 0) continue;
+        LyricLine &row = doc.lines[rows.count++];
+        int32_t length = takeText(line, 0, row.text);
+        row.tags[0].pos = 0;
+        row.tags[0].time = kNoTime;
+        row.tags[1].pos = length;
+        row.tags[1].time = kNoTime;
+    }
+    doc.lastLine = rows.count > 0 ? rows.count - 1 : 0;
+    return rows.count > 0;
+}
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] After parsing
+// -----------------------------------------------------------------------------------------------
+
+static void moveRowUp(LyricLine &to, const LyricLine &from) {
+    memcpy(to.text, from.text, sizeof to.text);
+    for (int32_t k = 0; k < kWorkingSlots; k++) to.tags[k] = from.tags[k];
+}
+
+// An empty tagged line only marks where the line before it ends: it gave that line its closing
+// time and is removed. The row after the new last line becomes untimed.
+static void removeRow(LyricsDocument &doc, int32_t row) {
+    for (int32_t r = row; r < doc.lastLine; r++) moveRowUp(doc.lines[r], doc.lines[r + 1]);
+    doc.lines[doc.lastLine].tags[0].time = kNoTime;
+    doc.lines[doc.lastLine].tags[0].pos = 0;
+    doc.lastLine--;
+}
+
+static void completeLinesAndRemoveEndMarks(LyricsDocument &doc) {
+    for (int32_t row = 0; row < doc.lastLine; row++) {
+        addClosingTag(doc, row, 1);
+        if (doc.lines[row + 1].text[0] == '\0') removeRow(doc, row + 1);
+    }
+}
+
+ReaderMode currentReaderMode() {
+    ReaderMode mode;
+    mode.recorderRunning = activeModule == 1;
+    mode.dropTags = activeModule == 1 && !displayOnly && recorder.trackingArmed;
+    return mode;
+}
+
+int parseLyricsData(LyricsDocument &doc, const char *data, int32_t size, LyricsForm form,
+                    const ReaderMode &mode) {
+    clearLyricsRows(doc);
+    RowCursor rows = {0};
+    TxtState txt = {false};
+    int32_t offset = 0;
+    while (offset < size && !rowsFull(rows)) {
+        LineView line = takeLine(data, size, &offset);
+        if (form == kFormMoa) {
+            parseMoaLine(doc, line, &rows);
+        } else {
+            parseTxtLine(doc, line, mode, &txt, &rows);
+        }
+    }
+    if (rows.count == 0) {
+        if (form == kFormTxt) return parsePlainText(doc, data, size);
+        doc.lastLine = 0;
+        return 0;
+    }
+    doc.lastLine = rows.count - 1;
+    sortLinesByStartTime(doc);
+    completeLinesAndRemoveEndMarks(doc);
+    if (mode.dropTags) dropAllTags(doc);
+    return 1;
+}
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] The embedded block
+// -----------------------------------------------------------------------------------------------
+
+static const char kLyricsFooter[] = "LYRICS200";
+enum { kFooterLength = 9, kFooterSizeDigits = 6 };
+
+static bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+static bool isTagStart(const LineView &tail, int32_t i) {
+    return byteAt(tail, i) == '[' && isDigit(byteAt(tail, i + 1)) && isDigit(byteAt(tail, i + 2)) &&
+           byteAt(tail, i + 3) == ':' && isDigit(byteAt(tail, i + 4)) && isDigit(byteAt(tail, i + 5));
+}
+
+static bool footerAt(const LineView &tail, int32_t i) {
+    return i >= 0 && i + kFooterLength <= tail.length &&
+           memcmp(tail.bytes + i, kLyricsFooter, kFooterLength) == 0;
+}
+
+// The block's end when the last tag has text after it: the end of that line, or, when the
+// footer's six size digits and "LYRICS200" follow the text directly (the lyrics field is the last
+// of its block), the start of those digits, so the footer never becomes part of the last line.
+static int32_t endOfLastTagLine(const LineView &tail, int32_t tagStart, bool *footerFound) {
+    int32_t end = tagStart;
+    while (end < tail.length && !isLineEnd(tail.bytes[end])) end++;
+    *footerFound = false;
+    for (int32_t i = tagStart + kShortTagLength + kFooterSizeDigits; i + kFooterLength <= end; i++) {
+        if (!footerAt(tail, i)) continue;
+        bool sizeDigits = true;
+        for (int32_t d = i - kFooterSizeDigits; d < i; d++) sizeDigits = sizeDigits && isDigit(tail.bytes[d]);
+        if (!sizeDigits) continue;
+        *footerFound = true;
+        return i - kFooterSizeDigits;
+    }
+    return end;
+}
+
+int findEmbeddedBlock(const char *data, int32_t size, EmbeddedBlock *block) {
+    LineView tail = {(const unsigned char *)data, size};
+    bool endFixed = false;
+    block->start = 0;
+    block->end = 0;
+    // A block identified by neither its footer nor "@title" is read in the ".txt" form, which takes
+    // both tag forms and, without any tag, the plain text.
+    block->form = kFormTxt;
+    for (int32_t i = size - 1; i >= 1; i--) {
+        if (!endFixed) {
+            // An "@title" after the last tag lies beyond the block's end and is not part of it.
+            if (!isTagStart(tail, i)) continue;
+            endFixed = true;
+            if (footerAt(tail, i + kLongTagLength + kFooterSizeDigits)) {
+                block->end = i + kLongTagLength;
+            } else if (footerAt(tail, i + kShortTagLength + kFooterSizeDigits)) {
+                block->end = i + kShortTagLength;
+            } else {
+                bool footerFound;
+                block->end = endOfLastTagLine(tail, i, &footerFound);
+            }
+            block->start = 0;
+            continue;
+        }
+        if (isTagStart(tail, i)) {
+            block->start = i;
+        } else if (startsWithNoCase(tail, i, "@title")) {
+            block->start = i;
+            block->form = kFormMoa;
+        }
+    }
+    return endFixed ? 1 : 0;
+}
+
+// -----------------------------------------------------------------------------------------------
+// [SECTION] readLyrics
+// -----------------------------------------------------------------------------------------------
+
+// The one read buffer: the file, or the song's tail, at most 50000 bytes.
+static char readBuffer[kMaxLyricsFileBytes];
+
+static FILE *openBeside(const char *path, const char *extension) {
+    char candidate[kPathSize];
+    if (!replaceExtension(candidate, sizeof candidate, path, extension)) return nullptr;
+    return fopen(candidate, "rb");
+}
+
+// Reads the last `wanted` bytes of the file (or all of a shorter one) into readBuffer.
+static int32_t readTail(FILE *file, int32_t wanted) {
+    if (fseek(file, 0, SEEK_END) != 0) return 0;
+    long size = ftell(file);
+    if (size <= 0) return 0;
+    long count = size < wanted ? size : wanted;
+    if (fseek(file, size - count, SEEK_SET) != 0) return 0;
+    return (int32_t)fread(readBuffer, 1, (size_t)count, file);
+}
+
+int readLyrics(const char *source) {
+    resetLyricsFont(lyrics, settings.DefaultFont, settings.DefaultFontSize);
+    LyricsForm form;
+    const char *data = readBuffer;
+    int32_t size;
+    if (strcmp(source, kEmbeddedLyricsSource) == 0) {
+        FILE *song = fopen(songPath, "rb");
+        if (!song) return 0;
+        int32_t tailSize = readTail(song, kEmbeddedTailBytes);
+        fclose(song);
+        EmbeddedBlock block;
+        if (!findEmbeddedBlock(readBuffer, tailSize, &block)) return 0;
+        data = readBuffer + block.start;
+        size = block.end - block.start;
+        form = block.form;
+    } else {
+        form = kFormMoa;
+        FILE *file = openBeside(source, "moa");
+        if (!file) {
+            form = kFormTxt;
+            file = openBeside(source, "txt");
+        }
+        if (!file) return 0;
+        size = (int32_t)fread(readBuffer, 1, sizeof readBuffer, file);
+        fclose(file);
+    }
+    return parseLyricsData(lyrics, data, size, form, currentReaderMode());
+}

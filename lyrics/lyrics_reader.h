@@ -1,0 +1,47 @@
+// Reading a lyrics source into the document: a ".moa" or ".txt" file beside a path, or the
+// lyrics block near the end of the playing song's MP3 file. The parsing works on raw code page
+// 932 bytes and never looks outside the bytes it was given.
+#pragma once
+#include <stdint.h>
+
+#include "lyrics/lyrics_document.h"
+
+enum LyricsForm : int32_t { kFormMoa = 0, kFormTxt = 1 };
+
+enum {
+    kMaxLyricsFileBytes = 50000,
+    kEmbeddedTailBytes = 8000,
+    kMaxLineLength = 9999,
+};
+
+// The source text that names the block inside the song file `songPath`.
+#define kEmbeddedLyricsSource "lyrics2000"
+
+// Bytes of the line at `data` up to its end (CR, LF, NUL, or the end of the `size` bytes);
+// 0 when the line is longer than kMaxLineLength.
+int32_t lineLength(const char *data, int32_t size);
+
+// Where the embedded block lies in the song's tail and which form it has.
+struct EmbeddedBlock {
+    int32_t start;
+    int32_t end;  // one past the last byte
+    LyricsForm form;
+};
+// Searches the tail of a song file for the lyrics block. Returns 1 and fills `block`, or 0.
+int findEmbeddedBlock(const char *tail, int32_t size, EmbeddedBlock *block);
+
+// What the reader needs to know about the running module.
+struct ReaderMode {
+    int recorderRunning;  // the recorder is the active module: blank lines of ".txt" are kept
+    int dropTags;         // the recorder's mouse tracking is armed: the read ends untimed
+};
+ReaderMode currentReaderMode();
+
+// Fills `doc` from `size` bytes of the given form (the document's font and `timed` must already be
+// reset). Returns 1 when rows were stored, 0 otherwise. Sets `lyricFontHeight` on "@font_size".
+int parseLyricsData(LyricsDocument &doc, const char *data, int32_t size, LyricsForm form,
+                    const ReaderMode &mode);
+
+// Fills the global document from the ".moa" or else ".txt" file beside `source`, or, for the
+// source "lyrics2000", from the block inside the song file `songPath`. Returns 1 or 0.
+int readLyrics(const char *source);

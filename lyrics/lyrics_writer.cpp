@@ -1,0 +1,193 @@
+#include "lyrics/lyrics_writer.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "lyrics/lyrics_path.h"
+#include "settings/settings.h"
+
+// An output buffer that refuses to grow past its end; `failed` records a refused append.
+struct Output {
+    char *bytes;
+    int32_t size;
+    int32_t used;
+    bool failed;
+};
+
+static void appendBytes(Output &out, const char *bytes, int32_t count) {
+    if (count <= 0) return;
+    if (out.failed || count > out.size - out.used) {
+        out.failed = true;
+        return;
+    }
+    memcpy(out.bytes + out.used, bytes, (size_t)count);
+    out.used += count;
+}
+
+static void appendText(Output &out, const char *text) { appendBytes(out, text, (int32_t)strlen(text)); }
+
+static void appendFormat(Output &out, const char *format, ...) {
+    char line[kMaxHeaderBytes];
+    va_list args;
+    va_start(args, format);
+    int n = vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (n < 0 || n >= (int)sizeof line) {
+        out.failed = true;
+        return;
+    }
+    appendBytes(out, line, n);
+}
+
+static void appendTimeTag(Output &out, int32_t centiseconds) {
+    char tag[kMaxTimeTagLength + 1];
+    int32_t length = formatTimeTag(tag, sizeof tag, (uint32_t)centiseconds * 10u);
+    appendBytes(out, tag, length);
+}
+
+static const char kLineEnd[] = "\r\n";
+
+static void appendHeader(Output &out, const LyricsDocument &doc, const char *defaultFont) {
+    appendText(out, kLineEnd);
+    appendText(out, kLineEnd);
+    struct {
+        const char *format;
+        const char *value;
+    } const songLines[] = {
+        {"@Title  = %.*s\r\n", doc.songInfo.title}, {"@Artist = %.*s\r\n", doc.songInfo.artist},
+        {"@Words  = %.*s\r\n", doc.songInfo.words}, {"@Music  = %.*s\r\n", doc.songInfo.music},
+        {"@MoaBy  = %.*s\r\n", doc.songInfo.moaBy},
+    };
+    for (const auto &line : songLines) {
+        // Each field is printed with its bound, so a field edited without terminator stays inside it.
+        if (line.value[0] != '\0') appendFormat(out, line.format, kSongInfoSize - 1, line.value);
+    }
+    if (doc.fontName[0] != '\0' && strncmp(doc.fontName, defaultFont, kFontNameSize) != 0) {
+        appendText(out, kLineEnd);
+        appendFormat(out, "@Font_Name = %.*s\r\n", kFontNameSize - 1, doc.fontName);
+        appendFormat(out, "@Font_Size = %d\r\n", doc.fontSize);
+    }
+    appendText(out, kLineEnd);
+}
+
+static int32_t clampPos(int32_t pos, int32_t length) { return pos < 0 ? 0 : pos > length ? length : pos; }
+
+static int32_t startTimeOf(const LyricsDocument &doc, int32_t row) {
+    return row < kMaxLines ? doc.lines[row].tags[0].time : (int32_t)kNoTime;
+}
+
+// Appends the text and in-line tags of `row` after its start tag; returns the slot at which the
+// walk ended (its time decides the blank line after a long gap).
+static int32_t appendTaggedText(Output &out, LyricsDocument &doc, int32_t row) {
+    LyricLine &line = doc.lines[row];
+    int32_t length = textLengthOf(line);
+    if (line.tags[1].pos == 0) {
+        line.tags[1].pos = length;
+        appendBytes(out, line.text, length);
+        return 1;
+    }
+    int32_t nextStart = startTimeOf(doc, row + 1);
+    int32_t ended = 0;
+    for (int32_t k = 0; k < kWorkingSlots - 1; k++) {
+        const TimeTag &tag = line.tags[k + 1];
+        // The first empty slot ends the tag list (a terminator is not a tag at time 0).
+        if (tag.time == kNoTime || tag.pos == 0) break;
+        int32_t from = clampPos(line.tags[k].pos, length), to = clampPos(tag.pos, length);
+        if (to > from) appendBytes(out, line.text + from, to - from);
+        ended = k + 1;
+        if (to != length) {
+            appendTimeTag(out, tag.time);
+            continue;
+        }
+        // The closing tag: left out when the reader restores it from the next line's start.
+        if (tag.time != nextStart && tag.time != 0) appendTimeTag(out, tag.time);
+        return ended;
+    }
+    // No closing tag (the last line, or a line edited short of it): the text after the last tag
+    // is still written.
+    int32_t from = clampPos(line.tags[ended].pos, length);
+    appendBytes(out, line.text + from, length - from);
+    return ended;
+}
+
+static void appendLyricLines(Output &out, LyricsDocument &doc) {
+    for (int32_t row = 0; row < kMaxLines && doc.lines[row].tags[0].time != kNoTime; row++) {
+        const LyricLine &line = doc.lines[row];
+        if (line.blankBefore == 1) appendText(out, kLineEnd);
+        appendTimeTag(out, line.tags[0].time);
+        int32_t ended = appendTaggedText(out, doc, row);
+        appendText(out, kLineEnd);
+        int64_t gap = (int64_t)startTimeOf(doc, row + 1) - (int64_t)line.tags[ended].time;
+        if (gap > 700) appendText(out, kLineEnd);  // more than seven seconds: an empty line
+    }
+}
+
+int32_t formatLyricsFile(LyricsDocument &doc, const char *defaultFont, char *bytes, int32_t size) {
+    Output out = {bytes, size, 0, false};
+    appendHeader(out, doc, defaultFont);
+    appendLyricLines(out, doc);
+    return out.failed ? -1 : out.used;
+}
+
+// ---- Saving ----
+
+static int renameReplacing(const char *from, const char *to) {
+    if (rename(from, to) == 0) return 1;
+    // Where rename does not replace an existing file, the complete new file is already on disk
+    // under the temporary name when the old one is removed.
+    if (remove(to) != 0) return 0;
+    return rename(from, to) == 0;
+}
+
+int (*replaceFileHook)(const char *from, const char *to) = renameReplacing;
+
+static const char *writeFailure = "";
+
+const char *lyricsWriteFailure() { return writeFailure; }
+
+static int failWrite(const char *why) {
+    writeFailure = why;
+    return 0;
+}
+
+// Writes all `size` bytes and closes the file; 0 when any of it failed.
+static int writeAndClose(FILE *file, const char *bytes, int32_t size) {
+    bool written = fwrite(bytes, 1, (size_t)size, file) == (size_t)size;
+    written = fflush(file) == 0 && written;
+    written = fclose(file) == 0 && written;
+    return written ? 1 : 0;
+}
+
+int writeLyrics(const char *path) {
+    if (!lyricsLoaded) return failWrite("no lyrics are loaded");
+    char target[kPathSize];
+    char temporary[kPathSize + 8];
+    if (!replaceExtension(target, sizeof target, path, "moa")) return failWrite("the path is too long");
+    snprintf(temporary, sizeof temporary, "%s.tmp", target);
+
+    // The temporary file is created before anything else, so a place that cannot be written
+    // leaves the document as it was.
+    FILE *file = fopen(temporary, "wb");
+    if (!file) return failWrite("the file cannot be created");
+    char *bytes = (char *)malloc(kMaxLyricsFileSize);
+    if (!bytes) {
+        fclose(file);
+        remove(temporary);
+        return failWrite("out of memory");
+    }
+    int32_t size = formatLyricsFile(lyrics, settings.DefaultFont, bytes, kMaxLyricsFileSize);
+    int written = size >= 0 ? writeAndClose(file, bytes, size) : (fclose(file), 0);
+    free(bytes);
+    if (!written) {
+        remove(temporary);
+        return failWrite("the file could not be written completely");
+    }
+    if (!replaceFileHook(temporary, target)) {
+        remove(temporary);
+        return failWrite("the old file could not be replaced");
+    }
+    writeFailure = "";
+    return 1;
+}
