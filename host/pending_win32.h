@@ -1,11 +1,6 @@
 #pragma once
-#include <windows.h>
-#include <stdint.h>
+#include "lyrics/lookup_win32.h"
+#include "settings/settings_dialog_win32.h"
+#include "settings/settings_win32.h"
 struct VisModule;
-void readPlayerSettings(VisModule *module);
-void readRecorderSettings(VisModule *module);
-void writePlayerSettings(VisModule *module);
-void writeRecorderSettings(VisModule *module);
-int runSettingsDialog(HINSTANCE instance, HWND owner, int mode);
-int loadLyricsForSong(VisModule *module, int32_t index);
 void renderPlayerFrame(VisModule *module);

@@ -1,8 +1,18 @@
 // The window procedure of both modules. Thin: each message goes to one handler; handlers decide
 // through the shared state and the portable editing code, then draw or ask the host.
+//
+// [SECTION] Helpers: host commands, status bar, questions
+// [SECTION] Saving, reloading, quitting
+// [SECTION] Keys
+// [SECTION] Commands and the context menu
+// [SECTION] Mouse
+// [SECTION] Dropped files, tick, pointer pinning
+// [SECTION] Window procedure
 #include "recorder/window_win32.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
+#include <stdio.h>
 #include <string.h>
 
 #include "display/line_slot.h"
@@ -10,11 +20,24 @@
 #include "host/module_state.h"
 #include "host/plugin_abi_win32.h"
 #include "host/plugin_win32.h"
+#include "lyrics/lookup_win32.h"
+#include "lyrics/lyrics_document.h"
+#include "lyrics/lyrics_writer.h"
+#include "recorder/drop_path.h"
 #include "recorder/recorder_display_win32.h"
 #include "recorder/recorder_state.h"
 #include "resources/resource_ids.h"
+#include "settings/settings.h"
+#include "settings/settings_dialog_win32.h"
+#include "settings/settings_win32.h"
+
+enum { kTickTimer = 1, kTickIntervalMs = 200 };
 
 static HWND statusBar;
+
+//-----------------------------------------------------------------------------
+// [SECTION] Helpers: host commands, status bar, questions
+//-----------------------------------------------------------------------------
 
 static VisModule *moduleOf(HWND window) {
     return (VisModule *)GetWindowLongPtrA(window, GWLP_USERDATA);
@@ -35,35 +58,122 @@ void showStatus(const char *text) {
     SendMessageA(statusBar, SB_SETTEXTA, 0, (LPARAM)text);
 }
 
+static int isEditingRecorder() {
+    return activeModule == 1 && !displayOnly;
+}
+
+// Song titles and artists hold up to 499 bytes each; the question is cut, never overflowed.
+static void formatSaveQuestion(char *out, size_t size) {
+    if (animEditActive)
+        snprintf(out, size, "%s(anm) の変更を保存しますか？", lyrics.songInfo.title);
+    else
+        snprintf(out, size, "%s/%s の変更を保存しますか？", lyrics.songInfo.title, lyrics.songInfo.artist);
+}
+
+static int ask(HWND window, const char *question, UINT buttons) {
+    return MessageBoxA(window, question, "zizodo", buttons | MB_ICONEXCLAMATION);
+}
+
+// Modal questions run their own message loop, in which frames and ticks go on: mouse tracking is
+// switched off for them and resumed afterwards.
+static void resumeTracking() {
+    recorder.trackingActive = 1;
+    recorder.trackingStarted = 0;
+    recorder.mouseX = 16;
+    recorder.pointerCountdown = 5;
+}
+
+static void resumeTrackingIfArmed() {
+    if (recorder.trackingArmed) resumeTracking();
+}
+
 //-----------------------------------------------------------------------------
-// Handlers
+// [SECTION] Saving, reloading, quitting
 //-----------------------------------------------------------------------------
 
-static void onCreate(HWND window, CREATESTRUCTA *cs) {
-    VisModule *module = (VisModule *)cs->lpCreateParams;
-    SetWindowLongPtrA(window, GWLP_USERDATA, (LONG_PTR)module);
-    statusBar = NULL;
-    if (activeModule != 1 || skinLoaded || displayOnly) return;
-    InitCommonControls();
-    statusBar = CreateWindowExA(0, STATUSCLASSNAMEA, "ここに情報を表示します。",
-                                WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window, (HMENU)IDC_STATUSBAR,
-                                module ? module->hDllInstance : NULL, NULL);
+// Writes the edits: the lyrics beside the file they were read from. The animation schedule has no
+// writer in this build, so saving it fails and says so rather than dropping the edits. A failure
+// is told to the user and leaves `modified` as it was, so closing still asks.
+static int saveEdits(HWND window) {
+    if (animEditActive) {
+        showError(window, "アニメーションファイルを保存できませんでした。");
+        return 0;
+    }
+    if (writeLyrics(lyricsPath)) return 1;
+    char text[kPathSize + 200];
+    snprintf(text, sizeof text, "歌詞ファイルを保存できませんでした。\n%s\n(%s)", lyricsPath,
+             lyricsWriteFailure());
+    showError(window, text);
+    return 0;
 }
 
-static void onPaint(HWND window) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    if (activeModule == 1 && !quitting) paintRecorderWindow(window, dc);
-    EndPaint(window, &ps);
+// Command 40002: save without asking.
+static void saveNow(HWND window) {
+    recorder.modified = 0;
+    if (!saveEdits(window)) recorder.modified = 1;
 }
 
-static void onClose(HWND window) {
-    statusBar = NULL;
-    quitActiveModule(moduleOf(window));
+// S key: ask first, and only when there is something to save.
+static void saveWithQuestion(HWND window) {
+    if (!recorder.modified) return;
+    recorder.trackingActive = 0;
+    char question[2 * kSongInfoSize + 64];
+    formatSaveQuestion(question, sizeof question);
+    if (ask(window, question, MB_YESNO) == IDYES && saveEdits(window)) recorder.modified = 0;
+    resumeTrackingIfArmed();
 }
 
-static void onActivateApp(WPARAM active) {
-    if (active && ddraw && fullScreenMode) restoreSurfaces();
+static void reloadLyrics(HWND window) {
+    loadLyricsForSong(moduleOf(window), playlistIndex);
+    recorder.currentRow = 0;
+    lineSlots[0].dirty = 1;
+    lineSlots[1].dirty = 1;
+}
+
+// R key: start again from the file, after asking.
+static void reloadWithQuestion(HWND window) {
+    recorder.trackingActive = 0;
+    if (ask(window, "全てやり直しますか？", MB_YESNO) == IDYES) reloadLyrics(window);
+    resumeTrackingIfArmed();
+}
+
+// X key: changes are asked about by the close itself; without changes confirm the quit.
+static void quitWithQuestion(HWND window) {
+    recorder.trackingActive = 0;
+    if (recorder.modified) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return;
+    }
+    if (ask(window, "終了しますか？", MB_YESNO) == IDYES) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return;
+    }
+    resumeTrackingIfArmed();
+}
+
+// Close: with unsaved edits ask Yes/No/Cancel. Cancel, or a save that failed, keeps the window.
+// Returns 1 when the module may shut down.
+static int confirmClose(HWND window) {
+    recorder.trackingActive = 0;
+    if (!isEditingRecorder() || !recorder.modified) return 1;
+    char question[2 * kSongInfoSize + 64];
+    formatSaveQuestion(question, sizeof question);
+    int answer = ask(window, question, MB_YESNOCANCEL);
+    if (answer == IDNO) return 1;
+    if (answer == IDYES && saveEdits(window)) {
+        recorder.modified = 0;
+        return 1;
+    }
+    resumeTrackingIfArmed();
+    return 0;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Keys
+//-----------------------------------------------------------------------------
+
+static void copyBackBufferToScreen() {
+    if (activeModule == 0) blitClipped(primarySurface, 0, 0, backBuffer, 0, 0, 640, 480, kBlitPlain);
 }
 
 // Returns 1 when the key closed the window (nothing more may be done with it).
@@ -83,13 +193,13 @@ static int onKeyDown(HWND window, WPARAM key) {
     case VK_F6: sendHostCommand(window, kCmdPlay); break;
     case VK_F7:
         sendHostCommand(window, kCmdStop);
-        if (activeModule == 0) blitClipped(primarySurface, 0, 0, backBuffer, 0, 0, 640, 480, kBlitPlain);
+        copyBackBufferToScreen();
         break;
     case VK_F8: sendHostCommand(window, kCmdNext); break;
     case VK_SPACE:
         recorder.lyricLock = 1;
         if (activeModule == 0) {
-            blitClipped(primarySurface, 0, 0, backBuffer, 0, 0, 640, 480, kBlitPlain);
+            copyBackBufferToScreen();
             postHostCommand(window, kCmdStop);
         }
         break;
@@ -103,6 +213,11 @@ static int onKeyDown(HWND window, WPARAM key) {
         }
         break;
     case VK_DOWN: postHostCommand(window, kCmdVolumeDown); break;
+    case VK_DELETE:
+        // Deleting a tag (recorder) and clearing the reservation input (player) are done by the
+        // tag editing and reservation code.
+        if (activeModule == 0) lineSlots[0].dirty = lineSlots[1].dirty = 1;
+        break;
     default: break;
     }
     return 0;
@@ -112,38 +227,261 @@ static void onKeyUp(WPARAM key) {
     if (key == VK_SPACE) recorder.lyricLock = 0;
 }
 
+static void startTracking() {
+    if (!settings.RunAfterMode) return;
+    recorder.currentRow = 0;
+    recorder.trackingArmed = 1;
+    resumeTracking();
+}
+
+// Character keys, upper and lower case alike, the same in both modules. The tag edits (A, M, Z's
+// undo), the dialogs (I) and the picture keys (1 to 9) belong to the editing code.
 static void onChar(HWND window, WPARAM ch) {
-    switch (ch | 0x20) {  // upper and lower case alike
+    switch (ch >= 'A' && ch <= 'Z' ? ch + ('a' - 'A') : ch) {
     case 'q': recorder.scrollRequest = -1; break;
     case 'w': recorder.scrollRequest = +1; break;
-    case 'x': PostMessageA(window, WM_CLOSE, 0, 0); break;
+    case 'r': reloadWithQuestion(window); break;
+    case 's': saveWithQuestion(window); break;
+    case 't': startTracking(); break;
+    case 'x': quitWithQuestion(window); break;
     default: break;
     }
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Commands and the context menu
+//-----------------------------------------------------------------------------
+
+static void openSettings(HWND window) {
+    VisModule *module = moduleOf(window);
+    readRecorderSettings(module);
+    runSettingsDialog(module->hDllInstance, window, 1);
+    writeRecorderSettings(module);
+    SetFocus(window);
+}
+
+static void toggleAlwaysOnTop(HWND window) {
+    settings.AlwaysOnTop = 1 - settings.AlwaysOnTop;
+    SetWindowPos(window, settings.AlwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE);
 }
 
 static void onCommand(HWND window, WPARAM id) {
     switch (LOWORD(id)) {
+    case CMD_SAVE: saveNow(window); break;
     case CMD_QUIT: PostMessageA(window, WM_CLOSE, 0, 0); break;
+    case CMD_REDO_ALL: reloadLyrics(window); break;
+    case CMD_SETTINGS: openSettings(window); break;
+    case CMD_ALWAYS_ON_TOP: toggleAlwaysOnTop(window); break;
+    // Undo (40013), the song-information, tag and lyric dialogs (40009, 40020, 40021), the about box
+    // (40008) and the frame definition (40015) are carried out by the editing code.
     default: break;
     }
 }
 
-static void onTick(HWND window) {
+static void showContextMenu(HWND window) {
+    HMENU menu = CreatePopupMenu();
+    if (recorder.hoverText) AppendMenuA(menu, MF_STRING, CMD_EDIT_LYRICS, "歌詞の編集(&E)");
+    if (recorder.hoverTag) AppendMenuA(menu, MF_STRING, CMD_EDIT_TAG, "タグの編集(&E)");
+    if (displayOnly) {
+        AppendMenuA(menu, MF_STRING | (settings.AlwaysOnTop ? MF_CHECKED : 0), CMD_ALWAYS_ON_TOP,
+                    "常に手前に表示(&T)");
+    } else {
+        AppendMenuA(menu, MF_STRING, CMD_UNDO, "やり直す(&Z)");
+        AppendMenuA(menu, MF_STRING, CMD_SAVE, "上書き保存(&S)");
+        AppendMenuA(menu, MF_SEPARATOR, 0, NULL);
+        AppendMenuA(menu, MF_STRING, CMD_SONG_INFO, "情報入力(&I)");
+    }
+    AppendMenuA(menu, MF_STRING, CMD_SETTINGS, "設定(&S)");
+    AppendMenuA(menu, MF_SEPARATOR, 0, NULL);
+    AppendMenuA(menu, MF_STRING, CMD_QUIT, "終了(&X)");
+    POINT at;
+    GetCursorPos(&at);
+    TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x - 8, at.y - 8, 0, window, NULL);
+    DestroyMenu(menu);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Mouse
+//-----------------------------------------------------------------------------
+
+static RECT dragStartRect;
+static POINT dragStartPointer;
+
+static void startDrag(HWND window) {
+    GetWindowRect(window, &dragStartRect);
+    GetCursorPos(&dragStartPointer);
+    recorder.dragging = 1;
+    SetCapture(window);
+}
+
+static void dragTo(HWND window) {
+    POINT now;
+    GetCursorPos(&now);
+    int x = dragStartRect.left + now.x - dragStartPointer.x;
+    int y = dragStartRect.top + now.y - dragStartPointer.y;
+    SetWindowPos(window, NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    settings.win_x = x;
+    settings.win_y = y;
+}
+
+static const char *hintAboveTheLines() {
+    if (recorder.lyricLock) return "歌詞をロックしています。";
+    if (recorder.trackingActive)
+        return "マウス追跡を記録しています。右クリックで行移動、ESC キーで追跡モードを解除します。";
+    if (settings.AnimMode) return "1～9 キーで画像を挿入します。";
+    return "左クリックでタグを、Ctrl+左クリックで同じ場所に２つ目のタグを挿入します。";
+}
+
+static void onMouseMove(HWND window, LPARAM at) {
+    recorder.mouseX = (short)LOWORD(at);
+    recorder.mouseY = (short)HIWORD(at);
+    if (displayOnly && recorder.dragging) dragTo(window);
+    if (isEditingRecorder() && recorder.mouseY < 78) showStatus(hintAboveTheLines());
+}
+
+static void onLeftButtonDown(HWND window, WPARAM keys, LPARAM at) {
+    if (activeModule == 1 && displayOnly) {
+        startDrag(window);
+        return;
+    }
+    if (recorder.trackingActive || animEditActive) return;
+    if (activeModule == 0) {
+        infoOverlayOn = !infoOverlayOn;
+        if (!infoOverlayOn) blitClipped(primarySurface, 0, 0, backBuffer, 0, 0, 640, 64, kBlitPlain);
+        return;
+    }
+    int y = (short)HIWORD(at);
+    if (recorder.hoverText) {
+        PostMessageA(window, WM_COMMAND, CMD_EDIT_LYRICS, 0);
+    } else if (y > 78) {
+        if (recorder.hoverTag) PostMessageA(window, WM_COMMAND, CMD_EDIT_TAG, 0);
+    }
+    // A click on the lines (y <= 78) places a tag at the caret: the tag editing code's work.
+}
+
+static void onLeftButtonUp() {
+    recorder.dragging = 0;
+    ReleaseCapture();
+}
+
+static void onRightButtonDown(HWND window) {
+    if (activeModule == 0) return;
+    // During mouse tracking the right button moves to the other row (tag editing code).
+    if (recorder.trackingActive) return;
+    showContextMenu(window);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Dropped files, tick, pointer pinning
+//-----------------------------------------------------------------------------
+
+static void addSongToPlaylist(HWND window, const char *path) {
     VisModule *module = moduleOf(window);
-    hostPlayState = (int32_t)queryHost(module, 0, kQueryPlayState);
+    if (!module || !module->hwndParent) return;
+    COPYDATASTRUCT cd;
+    cd.dwData = kCopyDataAddFile;
+    cd.cbData = (DWORD)strlen(path) + 1;
+    cd.lpData = (void *)path;
+    SendMessageA(module->hwndParent, WM_COPYDATA, (WPARAM)window, (LPARAM)&cd);
+}
+
+static void onDropFiles(HWND window, HDROP drop) {
+    UINT count = DragQueryFileA(drop, 0xFFFFFFFF, NULL, 0);
+    char first[kDropPathSize] = "";
+    for (UINT i = 0; i < count; i++) {
+        char dropped[kDropPathSize] = "";
+        DragQueryFileA(drop, i, dropped, sizeof dropped);
+        char song[kDropPathSize];
+        songPathForDroppedFile(song, dropped);
+        addSongToPlaylist(window, song);
+        if (i == 0) memcpy(first, song, sizeof first);
+    }
+    DragFinish(drop);
+    if (count == 0) return;
+    char status[kDropPathSize + 64];
+    snprintf(status, sizeof status, "%s%s　をプレイリストに追加しました。", first, count > 1 ? "他" : "");
+    showStatus(status);
+}
+
+static void onTick(HWND window) {
+    hostPlayState = (int32_t)queryHost(moduleOf(window), 0, kQueryPlayState);
     if (recorder.pointerCountdown > 0 && --recorder.pointerCountdown == 0) ShowCursor(FALSE);
 }
 
-LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// While mouse tracking records, the pointer is held on the current row's line and can only move
+// along it.
+static void pinPointer(HWND window) {
+    if (!recorder.trackingActive || !lyricsLoaded || hostPlayState == 0 || !isEditingRecorder() ||
+        animEditActive)
+        return;
+    RECT r;
+    GetWindowRect(window, &r);
+    settings.win_x = r.left;
+    settings.win_y = r.top;
+    if (recorder.mouseX < 16) {
+        recorder.mouseX = 16;
+        recorder.trackingStarted = 0;
+        recorder.trackingHigh = 0;
+    }
+    int32_t end = lineSlots[recorder.currentRow & 1].lineWidth + 16;
+    if (recorder.mouseX > end) recorder.mouseX = end;
+    if (recorder.pointerCountdown++ > 2) {
+        SetCursorPos(r.left + recorder.mouseX + 3, r.top + 65 + 32 * recorder.currentRow);
+        recorder.pointerCountdown = 0;
+    }
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Window procedure
+//-----------------------------------------------------------------------------
+
+static void onCreate(HWND window, CREATESTRUCTA *cs) {
+    VisModule *module = (VisModule *)cs->lpCreateParams;
+    SetWindowLongPtrA(window, GWLP_USERDATA, (LONG_PTR)module);
+    // The tick paces the reservation display and the pointer hiding: five ticks a second keep the
+    // reservation messages up for about a second and blink the idle text every two.
+    SetTimer(window, kTickTimer, kTickIntervalMs, NULL);
+    statusBar = NULL;
+    if (activeModule != 1 || skinLoaded || displayOnly) return;
+    InitCommonControls();
+    statusBar = CreateWindowExA(0, STATUSCLASSNAMEA, "ここに情報を表示します。", WS_CHILD | WS_VISIBLE, 0, 0,
+                                0, 0, window, (HMENU)IDC_STATUSBAR, module ? module->hDllInstance : NULL, NULL);
+}
+
+static void onPaint(HWND window) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    if (activeModule == 1 && !quitting) paintRecorderWindow(window, dc);
+    EndPaint(window, &ps);
+}
+
+static void onClose(HWND window) {
+    if (!confirmClose(window)) return;
+    KillTimer(window, kTickTimer);
+    statusBar = NULL;
+    quitActiveModule(moduleOf(window));
+}
+
+static void onActivateApp(WPARAM active) {
+    if (active && ddraw && fullScreenMode) restoreSurfaces();
+}
+
+enum { kPassOn = 0, kDone = 1, kNotHandled = 2 };
+
+// Handles one message. kDone: fully handled (no default processing, no pinning); kPassOn: handled,
+// then the pointer pinning and the default processing follow; kNotHandled: default processing only.
+static int handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT *result) {
+    *result = 0;
     switch (message) {
-    case WM_ERASEBKGND: return 0;
-    case WM_CLOSE: onClose(window); return 0;
+    case WM_ERASEBKGND: return kDone;
+    case WM_CLOSE: onClose(window); return kDone;
     case WM_DESTROY:
         statusBar = NULL;
         PostQuitMessage(0);
-        return 0;
+        return kDone;
     case WM_CREATE: onCreate(window, (CREATESTRUCTA *)lParam); break;
-    case WM_PAINT: onPaint(window); return 0;
+    case WM_PAINT: onPaint(window); return kDone;
     case WM_SIZE:
         if (statusBar) SendMessageA(statusBar, WM_SIZE, 0, 0);
         break;
@@ -153,13 +491,29 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         recorder.mouseY = 0;
         break;
     case WM_KEYDOWN:
-        if (onKeyDown(window, wParam)) return 0;
+        if (onKeyDown(window, wParam)) return kDone;
         break;
     case WM_KEYUP: onKeyUp(wParam); break;
     case WM_CHAR: onChar(window, wParam); break;
     case WM_COMMAND: onCommand(window, wParam); break;
+    case WM_MOUSEMOVE: onMouseMove(window, lParam); break;
+    case WM_LBUTTONDOWN: onLeftButtonDown(window, wParam, lParam); break;
+    case WM_LBUTTONUP: onLeftButtonUp(); break;
+    case WM_RBUTTONDOWN: onRightButtonDown(window); break;
+    case WM_DROPFILES: onDropFiles(window, (HDROP)wParam); break;
+    case WM_TIMER:
+        if (wParam == kTickTimer) onTick(window);
+        break;
     case kTickMessage: onTick(window); break;
-    default: break;
+    default: return kNotHandled;
     }
+    return kPassOn;
+}
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result;
+    int how = handleMessage(window, message, wParam, lParam, &result);
+    if (how == kDone) return result;
+    if (how == kPassOn && !quitting) pinPointer(window);
     return DefWindowProcA(window, message, wParam, lParam);
 }

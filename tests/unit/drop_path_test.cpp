@@ -1,0 +1,32 @@
+#include "recorder/drop_path.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(DropPath, SongOfTheSameName) {
+    struct Case {
+        const char *dropped, *song;
+    } cases[] = {
+        {"C:\\songs\\a.txt", "C:\\songs\\a.mp3"},
+        {"C:\\songs\\a.moa", "C:\\songs\\a.mp3"},
+        {"C:\\songs\\a.jpg", "C:\\songs\\a.mp3"},
+        {"C:\\songs\\a.mp3", "C:\\songs\\a.mp3"},
+        {"C:\\songs\\a.wav", "C:\\songs\\a.wav"},        // none of the three: unchanged
+        {"C:\\x.txt.d\\a.moa", "C:\\x.mp3"},            // the first occurrence counts, cut after it
+        {"C:\\songs\\A.TXT", "C:\\songs\\A.TXT"},        // the match is exact, as the host's names are
+    };
+    for (const Case &c : cases) {
+        char out[kDropPathSize];
+        songPathForDroppedFile(out, c.dropped);
+        EXPECT_STREQ(c.song, out) << c.dropped;
+    }
+}
+
+TEST(DropPath, LongPathIsCutToTheBuffer) {
+    std::string longPath(1000, 'a');
+    longPath += ".txt";
+    char out[kDropPathSize];
+    songPathForDroppedFile(out, longPath.c_str());
+    EXPECT_EQ(std::string(kDropPathSize - 1, 'a'), out);
+}
