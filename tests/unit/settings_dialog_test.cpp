@@ -71,6 +71,14 @@ FakeDialog openDialog(int32_t mode, const Settings &s) {
     return d;
 }
 
+// OK with the colours as they were.
+void pressOk(int32_t mode, FakeDialog &d, Settings &s) {
+    uint32_t colours[kColourCount];
+    takeWorkingColours(&s, colours);
+    DialogControls controls = d.controls();
+    storeSettingsControls(mode, &controls, colours, &s);
+}
+
 }  // namespace
 
 TEST(SettingsDialog, FieldsShowTheSettingsOfTheirMode) {
@@ -108,10 +116,7 @@ TEST(SettingsDialog, OkClampsTheDelays) {
         FakeDialog d = openDialog(kPlayerDialog, s);
         d.text[IDC_SETTINGS_SOFT_DELAY] = c.softDelay;
         d.text[IDC_SETTINGS_CTRL_TIME] = c.ctrlTime;
-        uint32_t colours[kColourCount];
-        takeWorkingColours(&s, colours);
-        DialogControls controls = d.controls();
-        storeSettingsControls(kPlayerDialog, &controls, colours, &s);
+        pressOk(kPlayerDialog, d, s);
         EXPECT_EQ(c.wantSoftDelay, s.soft_delay) << c.softDelay;
         EXPECT_EQ(c.wantCtrlTime, s.ctrl_time) << c.ctrlTime;
     }
@@ -126,10 +131,7 @@ TEST(SettingsDialog, FontSizeThatIsNotANumberStoresZero) {
         Settings s = sample();
         FakeDialog d = openDialog(kPlayerDialog, s);
         d.text[IDC_SETTINGS_FONT_SIZE] = c.text;
-        uint32_t colours[kColourCount];
-        takeWorkingColours(&s, colours);
-        DialogControls controls = d.controls();
-        storeSettingsControls(kPlayerDialog, &controls, colours, &s);
+        pressOk(kPlayerDialog, d, s);
         EXPECT_EQ(c.want, s.DefaultFontSize) << c.text;
     }
 }
