@@ -1,0 +1,302 @@
+// The player's frame: reads the host's position, follows seeks and song changes, steps the two
+// line slots and composes their wipe over the background on the DirectDraw surfaces.
+//
+// Index
+//   [SECTION] Host and position
+//   [SECTION] Song change and title screen
+//   [SECTION] Rendering a line (GDI, only when a line enters its slot)
+//   [SECTION] Composition, curtain, overlay
+//   [SECTION] Frame
+#include "display/player_frame_win32.h"
+
+#include <string.h>
+
+#include "display/line_slot.h"
+#include "display/player_fonts_win32.h"
+#include "display/player_layout.h"
+#include "display/player_position.h"
+#include "display/player_slot.h"
+#include "display/surface_win32.h"
+#include "host/module_state.h"
+#include "host/pending_win32.h"
+#include "host/plugin_abi_win32.h"
+#include "host/plugin_win32.h"
+#include "lyrics/lyrics_document.h"
+#include "settings/settings.h"
+#include "settings/settings_win32.h"
+
+enum : COLORREF {
+    kTitleOutline = 0xC80A0A,
+    kArtistOutline = 0x1414C8,
+    kTitleFace = 0xFFFFFF,
+    kOverlayText = 0xFF7F7F,
+    kOverlayBack = 0x503232,
+};
+
+enum { kLyricSurfaceClearRows = 240, kOverlayTitleRow = 16, kOverlayArtistRow = 34, kOverlayClockX = 16 };
+
+//-----------------------------------------------------------------------------
+// [SECTION] Host and position
+//-----------------------------------------------------------------------------
+
+// A host that is stopped answers the position query with -1: that is position 0, not the end of
+// every song.
+static uint32_t hostPositionMs(VisModule *module) {
+    LRESULT answer = queryHost(module, 0, kQueryPosition);
+    return answer < 0 ? 0 : (uint32_t)answer;
+}
+
+static void copySongPath(VisModule *module, int32_t index) {
+    const char *path = (const char *)queryHost(module, (WPARAM)index, kQueryEntryPath);
+    if (!path) path = "";
+    size_t n = strnlen(path, kPathSize - 1);
+    memcpy(songPath, path, n);
+    songPath[n] = 0;
+}
+
+static int songChanged() {
+    return strncmp(songPath, prevSongPath, kPathSize) != 0 || playlistIndex != shownPlaylistIndex;
+}
+
+// No animation is loaded by this player yet: the still background stands in for the frame of the
+// current switch wherever AnimMode copies from it.
+static IDirectDrawSurface *currentFrameSurface() { return backgroundSurface; }
+
+static int surfacesReady() { return primarySurface && backBuffer && lyricSurface && backgroundSurface; }
+
+static int screenWidth() { return displayWidth; }
+static int screenHeight() { return displayHeight; }
+
+//-----------------------------------------------------------------------------
+// [SECTION] Song change and title screen
+//-----------------------------------------------------------------------------
+
+// The song's font, or the default face at height 32 when the song's face is not what the font
+// reports back.
+static void createSongFont() {
+    if (lyricFont) DeleteObject(lyricFont);
+    lyricFont = createPlainFont(lyrics.fontName, lyricFontHeight, FW_MEDIUM, 0);
+    LOGFONTA created;
+    memset(&created, 0, sizeof created);
+    if (lyricFont && GetObjectA(lyricFont, sizeof created, &created) == sizeof created &&
+        strncmp(created.lfFaceName, lyrics.fontName, LF_FACESIZE) == 0)
+        return;
+    if (lyricFont) DeleteObject(lyricFont);
+    lyricFont = createPlainFont(settings.DefaultFont, 32, FW_MEDIUM, 0);
+}
+
+static void resetScreen() {
+    IDirectDrawSurface *clean = settings.AnimMode ? currentFrameSurface() : backgroundSurface;
+    blitClipped(primarySurface, 0, 0, clean, 0, 0, screenWidth(), screenHeight(), kBlitPlain);
+    blitClipped(backBuffer, 0, 0, clean, 0, 0, screenWidth(), screenHeight(), kBlitPlain);
+    fillSurfaceRect(lyricSurface, 0, 0, screenWidth(), kLyricSurfaceClearRows, 0);
+}
+
+// The text drawn nine times in the outline colour around its place, then once in white.
+static void drawOutlinedTitleText(HDC dc, const char *text, int line, COLORREF outline) {
+    int length = (int)strnlen(text, kSongInfoSize - 1);
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A(dc, text, length, &size);
+    TextOrigin at = titleScreenOrigin(line, size.cx, size.cy, screenWidth(), screenHeight());
+    SetTextColor(dc, outline);
+    for (int dy = -kTitleOutlineOffset; dy <= kTitleOutlineOffset; dy += kTitleOutlineOffset)
+        for (int dx = -kTitleOutlineOffset; dx <= kTitleOutlineOffset; dx += kTitleOutlineOffset)
+            TextOutA(dc, at.x + dx, at.y + dy, text, length);
+    SetTextColor(dc, kTitleFace);
+    TextOutA(dc, at.x, at.y, text, length);
+}
+
+static void drawTitleScreen() {
+    titleCurtainOn = 1;
+    titleCurtainX = 0;
+    HDC dc;
+    if (primarySurface->GetDC(&dc) != DD_OK) return;
+    SelectObject(dc, titleFont);
+    SetBkColor(dc, 0);
+    SetBkMode(dc, TRANSPARENT);
+    drawOutlinedTitleText(dc, lyrics.songInfo.title, 0, kTitleOutline);
+    if (lyrics.songInfo.artist[0]) drawOutlinedTitleText(dc, lyrics.songInfo.artist, 1, kArtistOutline);
+    SelectObject(dc, smallFont);  // takes titleFont out of the surface's context
+    primarySurface->ReleaseDC(dc);
+}
+
+static void changeSong(VisModule *module) {
+    hostPlayState = 0;
+    memcpy(prevSongPath, songPath, kPathSize);
+    loadLyricsForSong(module, playlistIndex);
+    readPlayerSettings(module);
+    lyricFontHeight = playerFontHeight(lyrics.fontSize);
+    createSongFont();
+    resetScreen();
+    // The new song usually starts near 0, where the seek test has placed the slots already; a
+    // song that starts elsewhere must not keep rows of the old document on screen.
+    placeLineSlots(lineSlots, lyrics, playPosMs);
+    shownPlaylistIndex = playlistIndex;
+    if (settings.DisplayTitle) drawTitleScreen();
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Rendering a line (GDI, only when a line enters its slot)
+//-----------------------------------------------------------------------------
+
+static int32_t measureWithDc(void *context, const char *bytes, int32_t count) {
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A((HDC)context, bytes, count, &size);
+    return size.cx;
+}
+
+// A line wider than the screen gets the largest smaller font that fits (down to height 2); the
+// bands and screen rows stay those of the song's font. Returns the font to delete afterwards.
+static HFONT selectFittingFont(HDC dc, const char *text, int32_t length) {
+    if (measureWithDc(dc, text, length) <= screenWidth()) return NULL;
+    for (int32_t height = lyricFontHeight - 1; height >= kMinLyricFontHeight; height--) {
+        HFONT smaller = createPlainFont(lyrics.fontName, height, FW_MEDIUM, 0);
+        if (!smaller) continue;
+        SelectObject(dc, smaller);
+        if (measureWithDc(dc, text, length) <= screenWidth()) return smaller;
+        SelectObject(dc, lyricFont);
+        DeleteObject(smaller);
+    }
+    return NULL;
+}
+
+// One version of the line: a 5 x 5 block of the outer colour, a 3 x 3 block of the inner colour
+// and the face, so the face gets a 1-pixel inner and a 1-pixel outer edge.
+static void drawLineVersion(HDC dc, int32_t top, const char *text, int32_t length, COLORREF outer, COLORREF inner,
+                            COLORREF face) {
+    SetTextColor(dc, outer);
+    for (int x = 0; x <= 4; x++)
+        for (int y = 0; y <= 4; y++) TextOutA(dc, x, top + y, text, length);
+    SetTextColor(dc, inner);
+    for (int x = 1; x <= 3; x++)
+        for (int y = 1; y <= 3; y++) TextOutA(dc, x, top + y, text, length);
+    SetTextColor(dc, face);
+    TextOutA(dc, 2, top + 2, text, length);
+}
+
+static void eraseSlotBand(int s) {
+    int32_t fs = lyricFontHeight;
+    int32_t y = slotScreenRow(fs, s, screenHeight());
+    int32_t rows = rowsOnScreen(y, fs + kBandMargin, screenHeight());
+    if (settings.AnimMode)
+        blitClipped(backBuffer, 0, y, currentFrameSurface(), 0, y, screenWidth(), y + rows, kBlitPlain);
+    else
+        blitClipped(primarySurface, 0, y, backgroundSurface, 0, y, screenWidth(), y + rows, kBlitPlain);
+    int32_t top = bandTop(fs, 2 * s);
+    fillSurfaceRect(lyricSurface, 0, top, screenWidth(), top + 2 * fs + 19, 0);
+}
+
+static void renderSlotLine(int s) {
+    LineSlot &slot = lineSlots[s];
+    slot.dirty = 0;
+    eraseSlotBand(s);
+    if (isSlotIdle(slot, lyrics)) {
+        memset(slot.segmentWidth, 0, sizeof slot.segmentWidth);
+        slot.lineWidth = slot.segment = slot.wipedWidth = 0;
+        return;
+    }
+    HDC dc;
+    if (lyricSurface->GetDC(&dc) != DD_OK) return;
+    const LyricLine &line = lyrics.lines[slot.line];
+    int32_t length = textLengthOf(line);
+    HGDIOBJ previous = SelectObject(dc, lyricFont);
+    HFONT shrunk = selectFittingFont(dc, line.text, length);
+    SetBkColor(dc, 0);
+    SetBkMode(dc, TRANSPARENT);
+    drawLineVersion(dc, bandTop(lyricFontHeight, 2 * s), line.text, length, settings.FontColorA1,
+                    settings.FontColorA2, settings.FontColorA3);
+    drawLineVersion(dc, bandTop(lyricFontHeight, 2 * s + 1), line.text, length, settings.FontColorB1,
+                    settings.FontColorB2, settings.FontColorB3);
+    measureSlotLine(slot, line, measureWithDc, dc);
+    SelectObject(dc, previous);
+    if (shrunk) DeleteObject(shrunk);
+    lyricSurface->ReleaseDC(dc);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Composition, curtain, overlay
+//-----------------------------------------------------------------------------
+
+// The sung version up to the wiped width, the unsung one after it; black stays transparent, so
+// the background shows around the letters.
+static void composeSlot(IDirectDrawSurface *target, int s, float f) {
+    const LineSlot &slot = lineSlots[s];
+    int32_t fs = lyricFontHeight;
+    int32_t y = slotScreenRow(fs, s, screenHeight());
+    int32_t rows = rowsOnScreen(y, fs + 5, screenHeight());
+    int32_t x = slotScreenColumn(slot.lineWidth, fs, s, screenWidth());
+    int32_t w = wipeWidth(slot, f);
+    int32_t sungTop = bandTop(fs, 2 * s + 1), unsungTop = bandTop(fs, 2 * s);
+    if (rows <= 0) return;
+    if (w > 0) blitClipped(target, x, y, lyricSurface, 0, sungTop, w, sungTop + rows, kBlitKeyed);
+    if (w < slot.lineWidth + 5)
+        blitClipped(target, x + w, y, lyricSurface, w, unsungTop, slot.lineWidth + 5, unsungTop + rows, kBlitKeyed);
+}
+
+// The title area is erased like a venetian blind: even rows from the left, odd rows from the right.
+static void stepTitleCurtain() {
+    int32_t x = titleCurtainX, mirrored = screenWidth() - titleCurtainX;
+    for (int32_t j = kCurtainFirstRow; j <= kCurtainLastRow; j += 2) {
+        blitClipped(primarySurface, x, j - 1, backgroundSurface, x, j - 1, x + kCurtainStripWidth, j, kBlitPlain);
+        blitClipped(primarySurface, mirrored, j, backgroundSurface, mirrored, j, mirrored + kCurtainStripWidth, j + 1,
+                    kBlitPlain);
+    }
+    advanceCurtain(&titleCurtainX, &titleCurtainOn, screenWidth());
+}
+
+static void drawCentredOverlayText(HDC dc, const char *text, int y) {
+    int length = (int)strnlen(text, kSongInfoSize - 1);
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A(dc, text, length, &size);
+    TextOutA(dc, (screenWidth() - size.cx) / 2, y, text, length);
+}
+
+static void drawInfoOverlay(IDirectDrawSurface *target) {
+    if (infoOverlayOn != 1) return;
+    HDC dc;
+    if (target->GetDC(&dc) != DD_OK) return;
+    SetBkColor(dc, kOverlayBack);
+    SetBkMode(dc, OPAQUE);
+    SetTextColor(dc, kOverlayText);
+    char clock[kClockTextSize];
+    int32_t clockLength = formatPlayerClock(clock, sizeof clock, playPosMs, hostPlayState);
+    if (clockLength > 0) TextOutA(dc, kOverlayClockX, kOverlayTitleRow, clock, clockLength);
+    drawCentredOverlayText(dc, lyrics.songInfo.title, kOverlayTitleRow);
+    drawCentredOverlayText(dc, lyrics.songInfo.artist, kOverlayArtistRow);
+    target->ReleaseDC(dc);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Frame
+//-----------------------------------------------------------------------------
+
+static void readHostAndPosition(VisModule *module) {
+    playPosMs = hostPositionMs(module);
+    hostPlayState = (int32_t)queryHost(module, 0, kQueryPlayState);
+    playlistIndex = (int32_t)queryHost(module, 0, kQueryPlaylistPosition);
+    playPosMs = correctForDrift(playPosMs, settings.delay_ctrl, settings.ctrl_time, songLengthSec);
+    playPosMs = correctForMidiDelay(playPosMs, settings.use_soft, settings.soft_delay, isMidi);
+    copySongPath(module, playlistIndex);
+}
+
+static void stepSlot(IDirectDrawSurface *target, int s) {
+    float f = stepLineSlot(lineSlots[s], lyrics, playPosMs);
+    if (isCurtainRunning(titleCurtainOn, playPosMs, settings.AnimMode)) stepTitleCurtain();
+    if (lineSlots[s].dirty) renderSlotLine(s);
+    if (isSlotVisible(lineSlots[s], lyrics, playPosMs)) composeSlot(target, s, f);
+}
+
+void renderPlayerFrame(VisModule *module) {
+    if (!module || !surfacesReady()) return;
+    readHostAndPosition(module);
+    if (isPositionJump(playPosMs, lastPosMs)) placeLineSlots(lineSlots, lyrics, playPosMs);
+    lastPosMs = playPosMs;
+    if (songChanged()) changeSong(module);
+    if (!lyricsLoaded) return;
+
+    IDirectDrawSurface *target = settings.AnimMode ? backBuffer : primarySurface;
+    for (int s = 0; s < 2; s++) stepSlot(target, s);
+    drawInfoOverlay(target);
+    if (settings.AnimMode)
+        blitClipped(primarySurface, 0, 0, backBuffer, 0, 0, screenWidth(), screenHeight(), kBlitPlain);
+}

@@ -1,0 +1,6 @@
+// The player's full-screen frame: one call per host tick.
+#pragma once
+
+struct VisModule;
+
+void renderPlayerFrame(VisModule *module);
