@@ -305,7 +305,8 @@ static void applyDialogActions(HWND dialog) {
             if (i2 == CB_ERR) logLine("dialog select %d: no entry %s", a.control, a.value);
             SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(a.control, CBN_SELCHANGE), (LPARAM)control);
         } else if (!strcmp(a.verb, "click")) {
-            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(a.control, BN_CLICKED), (LPARAM)control);
+            // Posted: a click may open a modal dialog of its own, which this thread must answer.
+            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(a.control, BN_CLICKED), (LPARAM)control);
         }
     }
     actionCount = 0;

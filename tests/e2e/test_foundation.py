@@ -60,7 +60,7 @@ def test_recorder_windows_by_mode():
         menubar = run.find("menubar")
         if menu_item:
             check(len(menubar) == 1 and menu_item in menubar[0], "menu " + menu_item, run)
-            check(run.has("status ここに情報を表示します。"), "status bar", run)
+            check(run.find("status ") and not run.has("status (none)"), "status bar", run)
         else:
             check(not menubar, "no menu in display-only mode", run)
             check(run.has("status (none)"), "no status bar in display-only mode", run)

@@ -1,0 +1,93 @@
+"""The settings file beside the plug-in and the two settings dialogs, driven through Config."""
+import configparser
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from harness import check, main, run_host  # noqa: E402
+
+
+def read_ini(run):
+    parser = configparser.RawConfigParser(strict=False)
+    parser.optionxform = str
+    with open(run.file("moa_amp.ini"), encoding="cp932") as f:
+        parser.read_file(f)
+    return parser
+
+
+def write_ini(unix_dir, text):
+    with open(os.path.join(unix_dir, "moa_amp.ini"), "w", encoding="cp932", newline="\r\n") as f:
+        f.write(text)
+
+
+def test_first_start_cancelled_writes_the_fixed_defaults():
+    run = run_host("settings_defaults", "answer cancel\nconfig\n")
+    check(run.has("dialog player 設定"), "the player dialog opened", run)
+    ini = read_ini(run)
+    shared, player = ini["player&recorder"], ini["KARAOKE player"]
+    expected_shared = {"FontColorA1": "5263440", "FontColorA2": "7895160", "FontColorA3": "16777215",
+                       "FontColorB1": "16732240", "FontColorB2": "16748688", "FontColorB3": "16777215",
+                       "use_soft": "0", "soft_delay": "400", "DefaultFont": "ＭＳ ゴシック",
+                       "Back_path": "", "Lyrics_path": ""}
+    for key, value in expected_shared.items():
+        check(shared.get(key) == value, "%s=%s (got %r)" % (key, value, shared.get(key)))
+    expected_player = {"DisplayTitle": "1", "AnimMode": "0", "DefaultFontSize": "32", "delay_ctrl": "0",
+                       "ctrl_time": "1000"}
+    for key, value in expected_player.items():
+        check(player.get(key) == value, "%s=%s (got %r)" % (key, value, player.get(key)))
+    check(not ini.has_section("KARAOKE recorder"), "the player writes no recorder key")
+
+
+def test_cancel_writes_back_what_was_read():
+    ini_text = ("[player&recorder]\nFontColorA1=255\nsoft_delay=-250\nLyrics_path=C:\\lyrics\n"
+                "[KARAOKE player]\nDefaultFontSize=40\nctrl_time=-300\n")
+    run = run_host("settings_cancel", "dlg 1011 text 999\nanswer cancel\nconfig\n",
+                   setup=lambda d: write_ini(d, ini_text))
+    ini = read_ini(run)
+    check(ini["player&recorder"]["FontColorA1"] == "255", "colour kept")
+    check(ini["player&recorder"]["soft_delay"] == "-250", "delay kept")
+    check(ini["player&recorder"]["Lyrics_path"] == "C:\\lyrics", "path kept")
+    check(ini["KARAOKE player"]["DefaultFontSize"] == "40", "size kept")
+    check(ini["KARAOKE player"]["ctrl_time"] == "-300", "drift amount kept")
+
+
+def test_out_of_range_delays_are_clamped():
+    run = run_host("settings_clamp", "dlg 1007 check 1\ndlg 1011 text 2500\ndlg 1009 check 1\n"
+                   "dlg 1018 text -7000\nanswer ok\nconfig\n")
+    ini = read_ini(run)
+    check(ini["player&recorder"]["soft_delay"] == "1000", "2500 stored as 1000", run)
+    check(ini["KARAOKE player"]["ctrl_time"] == "-5000", "-7000 stored as -5000", run)
+    check(ini["player&recorder"]["use_soft"] == "1", "check box stored as 1", run)
+    check(ini["KARAOKE player"]["delay_ctrl"] == "1", "check box stored as 1", run)
+
+
+def test_each_dialog_keeps_to_its_own_keys():
+    ini_text = ("[KARAOKE player]\nDefaultFontSize=40\nDisplayTitle=0\nAnimMode=1\ndelay_ctrl=1\n"
+                "ctrl_time=200\n[KARAOKE recorder]\neasy_print=1\nRunAfterMode=1\nAnimEdit=1\n"
+                "Skin=C:\\skins\\moa_x.bmp\n")
+    # The recorder dialog, with every recorder box changed and OK.
+    run = run_host("settings_recorder_own", "dlg 1017 check 0\ndlg 1019 check 0\ndlg 1022 check 0\n"
+                   "answer ok\nconfig\n", module=1, setup=lambda d: write_ini(d, ini_text))
+    check(run.has("dialog recorder 設定"), "the recorder dialog opened", run)
+    ini = read_ini(run)
+    player = ini["KARAOKE player"]
+    for key, value in (("DefaultFontSize", "40"), ("DisplayTitle", "0"), ("AnimMode", "1"),
+                       ("delay_ctrl", "1"), ("ctrl_time", "200")):
+        check(player[key] == value, "recorder dialog left %s alone" % key, run)
+    recorder = ini["KARAOKE recorder"]
+    check(recorder["easy_print"] == "0" and recorder["RunAfterMode"] == "0" and recorder["AnimEdit"] == "0",
+          "recorder boxes stored", run)
+    # The player dialog, with its boxes changed and OK.
+    run = run_host("settings_player_own", "dlg 1019 check 0\ndlg 1008 check 1\nanswer ok\nconfig\n",
+                   setup=lambda d: write_ini(d, ini_text))
+    ini = read_ini(run)
+    recorder = ini["KARAOKE recorder"]
+    for key, value in (("easy_print", "1"), ("RunAfterMode", "1"), ("AnimEdit", "1"),
+                       ("Skin", "C:\\skins\\moa_x.bmp")):
+        check(recorder[key] == value, "player dialog left %s alone" % key, run)
+    check(ini["KARAOKE player"]["AnimMode"] == "0" and ini["KARAOKE player"]["DisplayTitle"] == "1",
+          "player boxes stored", run)
+
+
+if __name__ == "__main__":
+    sys.exit(main(globals()))
