@@ -222,6 +222,8 @@ static volatile LONG dialogsSeen;
 static HWND handled[256];
 static int handledCount;
 static volatile LONG menuChoice = -1;
+static volatile LONG renderInsideNextBox;  // frames to request while the next message box is open
+static void postRenderRequests(int n);
 
 static int wasHandled(HWND w) {
     for (int i = 0; i < handledCount; i++)
@@ -272,6 +274,13 @@ static void answerMessageBox(HWND box) {
     for (char *p = text; *p; p++)
         if (*p == '\r' || *p == '\n') *p = ' ';
     logLine("messagebox %s | %s", caption, text);
+    LONG frames = InterlockedExchange(&renderInsideNextBox, 0);
+    if (frames > 0) {
+        // The box's own message loop serves these: a frame asked for while a frame is drawing.
+        postRenderRequests(frames);
+        Sleep(200);
+        logLine("rendered %ld inside the box", frames);
+    }
     char answer[16];
     int id;
     if (takeAnswer(answer)) {
@@ -415,7 +424,7 @@ static LRESULT CALLBACK agentProc(HWND window, UINT message, WPARAM wParam, LPAR
         return 0;
     case kRequestRender:
         for (WPARAM i = 0; i < wParam; i++) module->Render(module);
-        SetEvent(requestDone);
+        if (!lParam) SetEvent(requestDone);
         return 0;
     case kRequestQuit:
         module->Quit(module);
@@ -483,6 +492,10 @@ static DWORD WINAPI visThread(void *arg) {
         serveScriptedThread();
     }
     return 0;
+}
+
+static void postRenderRequests(int n) {
+    PostMessageA(agentWindow, kRequestRender, n, 1);
 }
 
 static DWORD stepTimeoutMs = 30000;
@@ -808,6 +821,8 @@ static void runStep(char *line) {
         char *what = nextWord(&rest);
         while (*rest == ' ') rest++;
         if (what) queueDialogAction(n, what, rest);
+    } else if (!strcmp(verb, "reenter")) {
+        renderInsideNextBox = arg ? n : 1;
     } else if (!strcmp(verb, "choose")) {
         menuChoice = n;
     } else if (!strcmp(verb, "capture")) {
