@@ -18,7 +18,7 @@
 #include "display/player_slot.h"
 #include "display/surface_win32.h"
 #include "host/module_state.h"
-#include "host/pending_win32.h"
+#include "lyrics/lookup_win32.h"
 #include "host/plugin_abi_win32.h"
 #include "host/plugin_win32.h"
 #include "lyrics/lyrics_document.h"

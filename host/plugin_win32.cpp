@@ -14,16 +14,19 @@
 #include <string.h>
 
 #include "display/player_fonts_win32.h"
+#include "display/player_frame_win32.h"
 #include "display/surface_win32.h"
 #include "host/module_state.h"
 #include "host/plugin_abi_win32.h"
+#include "lyrics/lookup_win32.h"
 #include "lyrics/lyrics_document.h"
-#include "host/pending_win32.h"
 #include "recorder/recorder_display_win32.h"
 #include "recorder/reservation.h"
 #include "recorder/window_win32.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
+#include "settings/settings_dialog_win32.h"
+#include "settings/settings_win32.h"
 
 //-----------------------------------------------------------------------------
 // [SECTION] Header and module records

@@ -3,7 +3,7 @@
 // recorder's status bar.
 #include <windows.h>
 
-#include "host/pending_win32.h"
+#include "lyrics/lookup_win32.h"
 #include "host/plugin_abi_win32.h"
 #include "host/plugin_win32.h"
 #include "lyrics/file_replace_win32.h"
