@@ -1,0 +1,376 @@
+#include "recorder/recorder_display.h"
+
+#include <string.h>
+
+#include "display/player_position.h"
+
+//-----------------------------------------------------------------------------
+// Line slots
+//-----------------------------------------------------------------------------
+
+int isRowInDocument(const LyricsDocument &doc, int32_t row) { return row >= 0 && row <= validLastLine(doc); }
+
+static int32_t tagTime(const LyricLine &line, int32_t slot) { return line.tags[slot].time; }
+
+static int32_t clampedSegment(const LineSlot &slot) {
+    return (slot.segment >= 0 && slot.segment <= kLastSegment) ? slot.segment : 0;
+}
+
+// Slot 9 is the last working slot: a line whose tags never reach its end is finished there.
+static int endsLine(const LyricLine &line, int32_t slot) { return isClosingTag(line, slot) || slot >= kWorkingSlots - 1; }
+
+// An empty slot k + 1 is no tag: it is not a reason to skip segment k.
+static int isBackwardSegment(const LyricLine &line, int32_t k) {
+    int slotInUse = line.tags[k + 1].pos != 0 || isClosingTag(line, k + 1);
+    return slotInUse && tagTime(line, k) > tagTime(line, k + 1);
+}
+
+static void advanceSegment(LineSlot &slot) {
+    slot.wipedWidth += slot.segmentWidth[slot.segment];
+    slot.segment += 1;
+}
+
+// A plain-text document moves on as soon as a line is complete. A timed one moves on when the
+// next row of this slot begins within a second or a second has passed since the line ended; the
+// editor never moves past the last line, so the line being timed stays in view.
+static int mayLeaveFinishedLine(const LyricsDocument &doc, int32_t row, int32_t closingSlot, int64_t p,
+                                const RecorderStepMode &mode) {
+    if (mode.lyricLock) return 0;
+    if (!doc.timed) return 1;
+    int32_t successorStart = rowStartTime(doc, row + 2);
+    if (!mode.displayOnly && successorStart == kNoTime) return 0;
+    return successorStart < p + 100 || tagTime(doc.lines[row], closingSlot) < p - 100;
+}
+
+float stepRecorderSlot(LineSlot &slot, LyricsDocument &doc, uint32_t posMs, const RecorderStepMode &mode) {
+    if (!isRowInDocument(doc, slot.line)) return 0.0f;
+    slot.segment = clampedSegment(slot);
+    int64_t p = posMs / 10;
+    LyricLine *line = &doc.lines[slot.line];
+    int32_t k = slot.segment;
+
+    if (line->tags[k + 1].pos == 0 && !isClosingTag(*line, k)) addClosingTag(doc, slot.line, 0);
+    float f = segmentFraction(posMs, tagTime(*line, k), tagTime(*line, k + 1));
+
+    if (f == 1.0f && endsLine(*line, k + 1)) {
+        if (!mayLeaveFinishedLine(doc, slot.line, k + 1, p, mode)) return f;
+        slot.line += 2;
+        slot.segment = 0;
+        slot.wipedWidth = 0;
+        slot.dirty = 1;
+        if (!isRowInDocument(doc, slot.line)) return 0.0f;
+        line = &doc.lines[slot.line];
+        // The new line starts unwiped, not with the finished line's full fraction.
+        f = segmentFraction(posMs, tagTime(*line, 0), tagTime(*line, 1));
+    } else if (f == 1.0f) {
+        advanceSegment(slot);
+        f = 0.0f;
+    }
+
+    k = slot.segment;
+    if (isBackwardSegment(*line, k)) {
+        if (endsLine(*line, k + 1)) return 1.0f;
+        advanceSegment(slot);
+        f = 0.0f;
+    }
+    return f;
+}
+
+int isRecorderSlotVisible(const LineSlot &slot, const LyricsDocument &doc, uint32_t posMs) {
+    if (!isRowInDocument(doc, slot.line)) return 0;
+    const LyricLine &line = doc.lines[slot.line];
+    int32_t k = clampedSegment(slot);
+    int64_t p = posMs / 10;
+    if (tagTime(line, k) == kNoTime && !doc.timed) return 1;
+    if (tagTime(line, k) < 300 || k != 0) return 1;
+    return tagTime(line, k) < p + 400 && p < tagTime(line, k + 1);
+}
+
+void applyScrollRequest(LineSlot slots[2], const LyricsDocument &doc, int32_t *request) {
+    if (*request != 0) {
+        int32_t step = *request < 0 ? -2 : 2;
+        for (int s = 0; s < 2; s++) {
+            int64_t target = (int64_t)slots[s].line + step;
+            if (target < 0 || target > validLastLine(doc)) continue;
+            slots[s].line = (int32_t)target;
+            slots[s].dirty = 1;
+        }
+    }
+    *request = 0;
+}
+
+//-----------------------------------------------------------------------------
+// Copies of the rendered line
+//-----------------------------------------------------------------------------
+
+int32_t boxFontHeight(const TextBox &box) {
+    int64_t h = (int64_t)box.bottom - box.top - 8;
+    if (h < 1) return kMinLyricFontHeight;
+    return h > kMaxRecorderFontHeight ? kMaxRecorderFontHeight : (int32_t)h;
+}
+
+static int32_t atLeastZero(int64_t v) { return v < 0 ? 0 : (int32_t)v; }
+
+// Keeps the source inside the bitmap; a copy that has nothing left gets width 0.
+static BandCopy bandCopy(int64_t srcX, int64_t srcY, int64_t width, int64_t height, int64_t destX, int64_t destY) {
+    if (srcX < 0) {
+        width += srcX;
+        destX -= srcX;
+        srcX = 0;
+    }
+    if (srcX + width > kRecorderBitmapWidth) width = kRecorderBitmapWidth - srcX;
+    if (srcY < 0 || srcY >= kRecorderBitmapHeight) height = 0;
+    else if (srcY + height > kRecorderBitmapHeight) height = kRecorderBitmapHeight - srcY;
+    BandCopy c = {atLeastZero(srcX), atLeastZero(srcY), atLeastZero(width), atLeastZero(height),
+                  (int32_t)destX, (int32_t)destY};
+    if (c.width == 0 || c.height == 0) c.width = c.height = 0;
+    return c;
+}
+
+// Sung version from the left edge to `wiped`, unsung version from there to the end of the line.
+static SlotCopies splitAt(int32_t s, int32_t fs, int32_t lineWidth, int64_t wiped, int32_t rows, int32_t x, int32_t y) {
+    int64_t end = (int64_t)lineWidth + 5;
+    if (wiped < 0) wiped = 0;
+    if (wiped > end) wiped = end;
+    SlotCopies c;
+    c.sung = bandCopy(0, bandTop(fs, 2 * s + 1), wiped, rows, x, y);
+    c.unsung = bandCopy(wiped, bandTop(fs, 2 * s), end - wiped, rows, (int64_t)x + wiped, y);
+    return c;
+}
+
+SlotCopies editingSlotCopies(int32_t s, int32_t fs, int32_t lineWidth, int32_t wiped) {
+    return splitAt(s, fs, lineWidth, wiped, fs + 6, kEditLineLeft, kEditLineTop + kEditLineSpacing * s);
+}
+
+SlotCopies trackingSlotCopies(int32_t s, int32_t fs, int32_t lineWidth, int32_t mouseX) {
+    return splitAt(s, fs, lineWidth, (int64_t)mouseX - kEditLineLeft, fs + 6, kEditLineLeft,
+                   kEditLineTop + kEditLineSpacing * s);
+}
+
+static int isUsableBox(const TextBox &box, int32_t fs) {
+    return box.right > box.left && (int64_t)box.bottom - box.top >= fs;
+}
+
+static int32_t rowsInBox(const TextBox &box, int32_t y, int32_t rows) {
+    int64_t room = (int64_t)box.bottom - y;
+    return rows < room ? rows : atLeastZero(room);
+}
+
+int displayOnlySlotCopies(const TextBox &box, int32_t s, int32_t fs, int32_t lineWidth, int32_t wiped,
+                          SlotCopies *out) {
+    if (!isUsableBox(box, fs)) return 0;
+    int64_t bw = (int64_t)box.right - box.left;
+    int64_t end = (int64_t)lineWidth + 5;
+    int32_t y = (int32_t)(box.top + ((int64_t)box.bottom - fs - box.top) / 2);
+    if ((int64_t)lineWidth + 6 < bw) {
+        int32_t x = (int32_t)(box.left + (bw - lineWidth) / 2);
+        *out = splitAt(s, fs, lineWidth, wiped, rowsInBox(box, y, fs + 4), x, y);
+        return 1;
+    }
+    // Too wide: a window of the box's width slides along the line with the wipe in its middle,
+    // from the line's start until its end comes into view.
+    int64_t half = bw / 2;
+    int64_t w = wiped < 0 ? 0 : (wiped > end ? end : wiped);
+    int64_t start = w - half;
+    if (w <= half) start = 0;
+    else if (end - w < half) start = end - bw;
+    if (start < 0) start = 0;
+    int32_t rows = rowsInBox(box, y, fs + 2);
+    out->sung = bandCopy(start, bandTop(fs, 2 * s + 1), w - start, rows, box.left, y);
+    int64_t unsungWidth = start + bw - w;
+    if (w + unsungWidth > end) unsungWidth = end - w;
+    out->unsung = bandCopy(w, bandTop(fs, 2 * s), unsungWidth, rows, box.left + (w - start), y);
+    return 1;
+}
+
+int notFoundOrigin(const TextBox &box, int32_t textWidth, TextOrigin *out) {
+    if (box.right <= box.left || box.bottom <= box.top) return 0;
+    int64_t x = box.left + ((int64_t)box.right - textWidth - box.left) / 2;
+    out->x = (int32_t)(x < box.left ? box.left : x);
+    out->y = box.top + 4;
+    return 1;
+}
+
+//-----------------------------------------------------------------------------
+// Pointer caret
+//-----------------------------------------------------------------------------
+
+int isShiftJisLeadByte(uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
+int32_t caretRowAt(int32_t mouseY, int displayOnly, int animEdit) {
+    if (mouseY >= kCaretAreaBottom || displayOnly || animEdit) return kNoCaretRow;
+    return mouseY >= kCaretLowerRowFrom ? 1 : 0;
+}
+
+// Bytes of the character at `pos`: a lead byte takes its trail byte along, when there is one.
+static int32_t characterSize(const char *text, int32_t pos, int32_t length) {
+    return (isShiftJisLeadByte((uint8_t)text[pos]) && pos + 1 < length) ? 2 : 1;
+}
+
+CaretPlace findCaretPlace(const char *text, int32_t length, int32_t mouseX, MeasureTextFn measure, void *context) {
+    int64_t target = (int64_t)mouseX - kCaretTextIndent;
+    int32_t pos = 0;
+    int32_t width = 0;
+    while (pos < length) {
+        width = pos > 0 ? measure(context, text, pos) : 0;
+        if (width >= target) break;
+        pos += characterSize(text, pos, length);
+    }
+    if (pos >= length) {
+        pos = length;
+        width = length > 0 ? measure(context, text, length) : 0;
+    }
+    CaretPlace place = {pos, width + kEditLineLeft};
+    return place;
+}
+
+//-----------------------------------------------------------------------------
+// Tag lists
+//-----------------------------------------------------------------------------
+
+static int isNearPreviousTag(const LyricLine &line, int32_t j) {
+    for (int32_t back = 1; back <= 2 && back <= j; back++)
+        if (line.tags[j].pos - line.tags[j - back].pos < kTagLabelNearBytes) return 1;
+    return 0;
+}
+
+int32_t layoutTagLabels(const LyricsDocument &doc, int32_t row, const int32_t segmentWidth[], TagLabel out[kMaxTagLabels]) {
+    if (!isRowInDocument(doc, row)) return 0;
+    const LyricLine &line = doc.lines[row];
+    int32_t closingTime = rowStartTime(doc, row + 1);
+    int32_t count = 0, labelRow = 0;
+    int64_t x = 0;
+    for (int32_t j = 0; j < kMaxTagLabels; j++) {
+        if (tagTime(line, j) == closingTime) break;
+        labelRow = (j > 0 && isNearPreviousTag(line, j)) ? (labelRow + 1) % kTagLabelRows : 0;
+        uint32_t time = (uint32_t)tagTime(line, j);
+        TagLabel label = {j, (int32_t)x, labelRow, time * 10u, tagTime(line, j) < kTagLabelHiddenFrom};
+        out[count++] = label;
+        x += segmentWidth[j];
+        if (line.tags[j + 1].pos == 0) break;
+    }
+    return count;
+}
+
+int32_t tagListTop(int32_t n) { return kTagListTop + kTagListSpacing * n; }
+
+int32_t tagLabelTop(int32_t n, int32_t labelRow) {
+    return kTagLabelTop + kTagLabelRowHeight * (kTagLabelRowsPerSlot * n + labelRow);
+}
+
+int isPointInBox(int32_t x, int32_t y, int32_t left, int32_t top, int32_t width, int32_t height) {
+    return x >= left && x < (int64_t)left + width && y >= top && y < (int64_t)top + height;
+}
+
+int isPointerOverListText(int32_t x, int32_t y, int32_t top, int32_t textWidth, int32_t textHeight) {
+    return x > kEditLineLeft && x < (int64_t)textWidth + kEditLineLeft && y >= top && y < (int64_t)top + textHeight;
+}
+
+//-----------------------------------------------------------------------------
+// Frame counters
+//-----------------------------------------------------------------------------
+
+int isTagListFrame(int32_t *tick) {
+    if (*tick < 0 || *tick >= kTagListPeriod) *tick = 0;
+    *tick += 1;
+    if (*tick < kTagListPeriod) return 0;
+    *tick = 0;
+    return 1;
+}
+
+int isLookupRetryFrame(int32_t *tick) {
+    if (*tick < 0) *tick = 0;
+    *tick += 1;
+    if (*tick <= kLookupRetryFrames) return 0;
+    *tick = 0;
+    return 1;
+}
+
+//-----------------------------------------------------------------------------
+// Texts
+//-----------------------------------------------------------------------------
+
+int32_t appendWholeCharacters(char *out, int32_t outSize, int32_t length, const char *text, int32_t textMax) {
+    if (outSize <= 0) return 0;
+    if (length < 0 || length >= outSize) length = outSize - 1;
+    int32_t n = (int32_t)strnlen(text, (size_t)(textMax < 0 ? 0 : textMax));
+    int32_t i = 0;
+    while (i < n) {
+        int32_t size = characterSize(text, i, n);
+        if (length + size > outSize - 1) break;
+        memcpy(out + length, text + i, (size_t)size);
+        length += size;
+        i += size;
+    }
+    out[length] = 0;
+    return length;
+}
+
+static int32_t appendLiteral(char *out, int32_t outSize, int32_t length, const char *text) {
+    return appendWholeCharacters(out, outSize, length, text, (int32_t)strlen(text));
+}
+
+static int32_t appendField(char *out, int32_t outSize, int32_t length, const char *field) {
+    return appendWholeCharacters(out, outSize, length, field, kSongInfoSize - 1);
+}
+
+static int32_t formatTitleAndArtist(char *out, int32_t outSize, const SongInfo &info) {
+    int32_t n = appendField(out, outSize, 0, info.title);
+    n = appendLiteral(out, outSize, n, "/");
+    return appendField(out, outSize, n, info.artist);
+}
+
+int32_t formatRecorderTitle(char *out, int32_t outSize, const SongInfo &info, int displayOnly,
+                            int32_t hostPlayState, uint32_t posMs) {
+    if (outSize <= 0) return 0;
+    int32_t n = formatTitleAndArtist(out, outSize, info);
+    if (displayOnly) {
+        if (info.words[0] && info.music[0]) {
+            n = appendLiteral(out, outSize, n, "\x81\x40(\x8d\xec\x8e\x8c:");  // "　(作詞:"
+            n = appendField(out, outSize, n, info.words);
+            n = appendLiteral(out, outSize, n, "\x81\x40\x8d\xec\x8b\xc8:");  // "　作曲:"
+            n = appendField(out, outSize, n, info.music);
+            n = appendLiteral(out, outSize, n, ")");
+        }
+        if (info.moaBy[0]) {
+            n = appendLiteral(out, outSize, n, "\x81\x40[MOAFILE by...");  // "　[MOAFILE by..."
+            n = appendField(out, outSize, n, info.moaBy);
+            n = appendLiteral(out, outSize, n, "]");
+        }
+        return n;
+    }
+    if (hostPlayState == 0) return appendLiteral(out, outSize, n, " --- STOPPED");
+    char tag[kMaxTimeTagLength + 1];
+    formatTimeTag(tag, sizeof tag, posMs);
+    n = appendLiteral(out, outSize, n, " --- TIME ");
+    return appendLiteral(out, outSize, n, tag);
+}
+
+// " の変更を保存しますか？"
+static const char kSaveQuestionTail[] =
+    " \x82\xcc\x95\xcf\x8d\x58\x82\xf0\x95\xdb\x91\xb6\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48";
+
+int32_t formatSaveQuestion(char *out, int32_t outSize, const SongInfo &info, int animEdit) {
+    if (outSize <= 0) return 0;
+    int32_t n;
+    if (animEdit) {
+        n = appendField(out, outSize, 0, info.title);
+        n = appendLiteral(out, outSize, n, "(anm)");
+    } else {
+        n = formatTitleAndArtist(out, outSize, info);
+    }
+    return appendLiteral(out, outSize, n, kSaveQuestionTail);
+}
+
+//-----------------------------------------------------------------------------
+// Mouse tracking at a new song
+//-----------------------------------------------------------------------------
+
+void startTrackingForNewSong(RecorderState &state) {
+    state.currentRow = 0;
+    state.trackingArmed = 1;
+    state.trackingActive = 1;
+    state.mouseX = kEditLineLeft;
+    state.trackingStarted = 0;
+    state.pointerCountdown = 5;
+}

@@ -1,0 +1,173 @@
+// The recorder's window frame, its decisions without the drawing: how a line slot moves on in the
+// editor and in the display-only window, where the copies of the rendered lines go in each
+// layout, the caret under the pointer, the tag list with its labels, and the texts of the window
+// title and the save question. The Win32 layer measures text through MeasureTextFn and draws what
+// these functions decide.
+#pragma once
+#include <stdint.h>
+
+#include "display/line_slot.h"
+#include "display/player_layout.h"
+#include "display/player_slot.h"
+#include "lyrics/lyrics_document.h"
+#include "recorder/recorder_state.h"
+
+enum {
+    kRecorderBitmapWidth = 640,
+    kRecorderBitmapHeight = 300,
+    // Four bands of fs + 10 rows must fit on the 300-row bitmap.
+    kMaxRecorderFontHeight = kRecorderBitmapHeight / 4 - kBandMargin,
+    kEditLineLeft = 16,  // the two wiped lines of the editor: x 16, y 16 and 48
+    kEditLineTop = 16,
+    kEditLineSpacing = 32,
+    kCaretLowerRowFrom = 40,  // pointer rows from here on mark the lower line
+    kCaretAreaBottom = 78,    // pointer rows from here on mark nothing
+    kCaretTextIndent = 24,
+    kCaretAbove = 2,
+    kCaretBelow = 18,
+    kTagListTop = 96,  // list of slot n from 96 + 80·n
+    kTagListSpacing = 80,
+    kTagListMargin = 8,
+    kTagListHeight = 90,
+    kTagLabelTop = 120,  // label rows 16 apart, five rows per slot
+    kTagLabelRowHeight = 16,
+    kTagLabelRowsPerSlot = 5,
+    kTagLabelRows = 3,
+    kTagLabelNearBytes = 10,
+    kTagLabelHiddenFrom = 65000,  // centiseconds
+    kTagTickTop = 16,
+    kTagTickBottom = 24,
+    kTagListPeriod = 3,
+    kLookupRetryFrames = 100,
+    kRecorderTitleSize = 5 * kSongInfoSize + 64,
+    kSaveQuestionSize = 2 * kSongInfoSize + 64,
+};
+
+// ---- Line slots ----
+
+struct RecorderStepMode {
+    int displayOnly;  // the display-only window moves past the last line like the player
+    int lyricLock;    // the space bar is held: no line moves on
+};
+
+// 1 when the slot shows a row of the document (0..lastLine); other rows show nothing.
+int isRowInDocument(const LyricsDocument &doc, int32_t row);
+
+// Advances slot `slot` to posMs: closing tag, fraction, line advance, segment advance and the skip
+// of a backward segment. The editor keeps a finished line while the row that would follow it in
+// the slot has no start time; a plain-text document moves on as soon as a line is complete.
+// Returns the fraction of the current segment.
+float stepRecorderSlot(LineSlot &slot, LyricsDocument &doc, uint32_t posMs, const RecorderStepMode &mode);
+
+// 1 when the slot's line is shown: an untimed line always, otherwise as in the player.
+int isRecorderSlotVisible(const LineSlot &slot, const LyricsDocument &doc, uint32_t posMs);
+
+// Moves both slots back (-1) or forward (+1) by two rows where that stays within 0..lastLine, and
+// clears the request.
+void applyScrollRequest(LineSlot slots[2], const LyricsDocument &doc, int32_t *request);
+
+// ---- Copies of the rendered line into the window ----
+
+struct TextBox {
+    int32_t left, top, right, bottom;
+};
+
+// A rectangle of the 640 x 300 bitmap copied to (destX, destY); nothing when width or height is 0.
+struct BandCopy {
+    int32_t srcX, srcY, width, height, destX, destY;
+};
+
+struct SlotCopies {
+    BandCopy sung, unsung;
+};
+
+// Font height of a display-only text box: its height less 8, within 2..kMaxRecorderFontHeight.
+int32_t boxFontHeight(const TextBox &box);
+
+// The editor's line s at (16, 16 + 32·s), wiped to `wiped` pixels.
+SlotCopies editingSlotCopies(int32_t s, int32_t fs, int32_t lineWidth, int32_t wiped);
+
+// The editor while mouse tracking records line s: the wipe follows the pointer.
+SlotCopies trackingSlotCopies(int32_t s, int32_t fs, int32_t lineWidth, int32_t mouseX);
+
+// The display-only window: the line centred in its box, or, when it is too wide, scrolled so that
+// the wipe stays in the middle of the box. Returns 0 (nothing to copy) for an empty box or one
+// lower than the font; every copy stays inside the box.
+int displayOnlySlotCopies(const TextBox &box, int32_t s, int32_t fs, int32_t lineWidth, int32_t wiped,
+                          SlotCopies *out);
+
+// "Not Found..." of the display-only window, centred in box 0. Returns 0 for an empty box.
+int notFoundOrigin(const TextBox &box, int32_t textWidth, TextOrigin *out);
+
+// ---- Pointer caret ----
+
+enum { kNoCaretRow = -1 };
+
+// The editor line under the pointer (0 or 1), or kNoCaretRow below the lines and in the layouts
+// without a caret.
+int32_t caretRowAt(int32_t mouseY, int displayOnly, int animEdit);
+
+struct CaretPlace {
+    int32_t pos;  // byte position, always at the start of a whole Shift-JIS character
+    int32_t x;    // window column of the caret
+};
+
+// The first character position whose prefix is at least as wide as the pointer's distance from
+// the text (mouseX - 24), or the end of the text.
+CaretPlace findCaretPlace(const char *text, int32_t length, int32_t mouseX, MeasureTextFn measure, void *context);
+
+int isShiftJisLeadByte(uint8_t byte);
+
+// ---- Tag lists ----
+
+enum { kMaxTagLabels = kWorkingSlots - 1 };
+
+struct TagLabel {
+    int32_t tag;      // tag slot j
+    int32_t x;        // offset from the text's left edge
+    int32_t row;      // label row 0..2
+    uint32_t timeMs;  // the tag's time for its label
+    int32_t shown;    // 0 for a time of 650 s or more
+};
+
+// The labels of row `row`'s tags, from its start tag up to the closing tag that the next row's
+// start already gives, or to the end of its tag list. A tag less than 10 bytes after either of the
+// two tags before it goes one label row lower, so that labels of close tags do not overlap.
+// Returns the number of labels.
+int32_t layoutTagLabels(const LyricsDocument &doc, int32_t row, const int32_t segmentWidth[], TagLabel out[kMaxTagLabels]);
+
+// Top of label row `labelRow` of slot n's list.
+int32_t tagLabelTop(int32_t n, int32_t labelRow);
+int32_t tagListTop(int32_t n);
+
+// 1 when (x, y) lies in the box of the given size at (left, top).
+int isPointInBox(int32_t x, int32_t y, int32_t left, int32_t top, int32_t width, int32_t height);
+
+// 1 when the pointer is over a line text of the list drawn at (16, top).
+int isPointerOverListText(int32_t x, int32_t y, int32_t top, int32_t textWidth, int32_t textHeight);
+
+// ---- Frame counters ----
+
+// 1 on every third frame, when the tag lists are drawn.
+int isTagListFrame(int32_t *tick);
+// 1 after every 101 frames without lyrics, when the lookup is tried again.
+int isLookupRetryFrame(int32_t *tick);
+
+// ---- Texts ----
+
+// The window title: "title/artist --- TIME [mm:ss:xx]" while the host plays or pauses,
+// "title/artist --- STOPPED" while it is stopped, and in the display-only window the song
+// information. Cut at a whole character when it does not fit. Returns its length.
+int32_t formatRecorderTitle(char *out, int32_t outSize, const SongInfo &info, int displayOnly,
+                            int32_t hostPlayState, uint32_t posMs);
+
+// "title/artist の変更を保存しますか？", or "title(anm) の変更を保存しますか？" for the image schedule.
+int32_t formatSaveQuestion(char *out, int32_t outSize, const SongInfo &info, int animEdit);
+
+// Appends `text` (at most `textMax` bytes) to `out`, cut at a whole Shift-JIS character.
+int32_t appendWholeCharacters(char *out, int32_t outSize, int32_t length, const char *text, int32_t textMax);
+
+// ---- Mouse tracking at a new song ----
+
+// The new song starts with mouse tracking on its first line (RunAfterMode).
+void startTrackingForNewSong(RecorderState &state);
