@@ -60,8 +60,10 @@ int32_t addClosingTag(LyricsDocument &doc, int32_t row, int writeTerminator) {
     LyricLine &line = doc.lines[row];
     int32_t length = textLengthOf(line);
     for (int32_t k = 0; k < kWorkingSlots - 1; k++) {
-        if (line.tags[k + 1].pos != 0) continue;       // slot k+1 is in use
-        if (line.tags[k].pos == length) continue;       // slot k already closes the line
+        if (line.tags[k + 1].pos != 0) continue;  // slot k+1 is in use
+        // The first free slot: nothing to do when the tag before it already closes the line (the
+        // scan must not go on past a terminator and add a second closing tag).
+        if (line.tags[k].pos == length) return -1;
         TimeTag &closing = line.tags[k + 1];
         int32_t next = nextStartTime(doc, row);
         closing.pos = length;

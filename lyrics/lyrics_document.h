@@ -56,11 +56,10 @@ extern int32_t lyricFontHeight;
 
 // ---- Operations on the document ----
 
-// Reset for reading is done in two steps, around the opening of the source; song information is
-// left alone by both.
-// The part of the reset done before a source is opened: font, size and `timed` only.
+// Reset for reading, in two steps around the opening of the source; neither touches the song
+// information. First font, size and `timed`:
 void resetLyricsFont(LyricsDocument &doc, const char *defaultFont, int32_t defaultFontSize);
-// Empties the working slots and texts of all rows and every blankBefore.
+// then, once the source is open, the working slots and texts of all rows and every blankBefore.
 void clearLyricsRows(LyricsDocument &doc);
 // Drops every tag of every row (texts stay) and marks the document untimed, so the timing can be
 // recorded afresh.
@@ -70,9 +69,10 @@ void clearSongInfo(SongInfo &info);
 // Length of a row's text, bounded by the row's capacity.
 int32_t textLengthOf(const LyricLine &line);
 
-// Gives line `row` its closing tag at the end of its text (timed by the next row's start, or its
-// empty slot's time plus 3 s when the next row is untimed). With `writeTerminator` the following
-// slot is marked as the end of the tag list. Returns the slot completed, or -1 when none was.
+// Gives line `row` its closing tag at the end of its text in its first free slot (timed by the
+// next row's start, or the free slot's time plus 3 s when the next row is untimed), unless the
+// tag before that slot already closes the line. With `writeTerminator` the slot after it is
+// marked as the end of the tag list. Returns the slot completed, or -1 when none was.
 int32_t addClosingTag(LyricsDocument &doc, int32_t row, int writeTerminator);
 
 // Formats a time in milliseconds as "[mm:ss:xx]" into `out` (truncating); returns its length.

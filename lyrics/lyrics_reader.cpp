@@ -33,14 +33,6 @@ static unsigned char byteAt(const LineView &line, int32_t i) {
 
 static bool isLineEnd(unsigned char c) { return c == '\r' || c == '\n' || c == '\0'; }
 
-int32_t lineLength(const char *data, int32_t size) {
-    int32_t limit = size < kMaxLineLength + 1 ? size : kMaxLineLength + 1;
-    for (int32_t i = 0; i < limit; i++) {
-        if (isLineEnd((unsigned char)data[i])) return i;
-    }
-    return size <= kMaxLineLength ? size : 0;
-}
-
 // Takes the line at `*offset` and moves `*offset` past its end (CR LF counts as one end). A line
 // longer than kMaxLineLength is given as empty and stepped over whole, so that its bytes are never
 // taken for lines of their own and a long run without line ends costs one pass.
@@ -72,11 +64,12 @@ static uint32_t shortTagTime(const LineView &line, int32_t i) {
     return (twoDigits(line, i + 1) * 60u + twoDigits(line, i + 4)) * 100u;
 }
 
-// Copies at most kLineTextSize - 1 bytes of the line from `from` into `text`; returns the length.
-static int32_t takeText(const LineView &line, int32_t from, char *text) {
+// Copies the line from `from` into `text`, at most `capacity` - 1 bytes (a row's text takes
+// kLineTextSize - 1); returns the length.
+static int32_t takeText(const LineView &line, int32_t from, char *text, int32_t capacity = kLineTextSize) {
     int32_t length = line.length - from;
     if (length < 0) length = 0;
-    if (length > kLineTextSize - 1) length = kLineTextSize - 1;
+    if (length > capacity - 1) length = capacity - 1;
     memcpy(text, line.bytes + from, (size_t)length);
     text[length] = '\0';
     return length;
@@ -125,6 +118,8 @@ static bool startsWithNoCase(const LineView &line, int32_t at, const char *lower
     return true;
 }
 
+static bool isHeaderSeparator(unsigned char c) { return c == '=' || c == ' ' || c == '\t'; }
+
 static void storeFontSize(LyricsDocument &doc, const LineView &line, int32_t from) {
     uint32_t value = 0;
     for (int32_t i = from; i < line.length; i++) value = value * 10u + digitValue(line.bytes[i]);
@@ -135,10 +130,11 @@ static void storeFontSize(LyricsDocument &doc, const LineView &line, int32_t fro
 static void parseHeaderLine(LyricsDocument &doc, const LineView &line) {
     for (const HeaderKeyword &header : kHeaderKeywords) {
         if (!startsWithNoCase(line, 0, header.keyword)) continue;
+        // The keyword is a prefix: the rest of its word ("s" of "@titles=x") is passed over, then
+        // the run of separators.
         int32_t from = (int32_t)strlen(header.keyword);
-        while (from < line.length && (line.bytes[from] == '=' || line.bytes[from] == ' ' ||
-                                      line.bytes[from] == '\t'))
-            from++;
+        while (from < line.length && !isHeaderSeparator(line.bytes[from])) from++;
+        while (from < line.length && isHeaderSeparator(line.bytes[from])) from++;
         if (!header.field) {
             storeFontSize(doc, line, from);
             return;
@@ -198,10 +194,14 @@ static void parseMoaLine(LyricsDocument &doc, const LineView &line, RowCursor *r
         if (byteAt(line, 0) == '@') parseHeaderLine(doc, line);
         return;
     }
-    char text[kLineTextSize];
-    int32_t length = takeText(line, leading * kLongTagLength, text);
+    // The in-line tags are taken from the whole line before the text is cut to a row's 159 bytes:
+    // a line of 159 text bytes with nine tags in it (as the writer makes) keeps all of them.
+    static char text[kMaxLineLength + 1];
+    int32_t length = takeText(line, leading * kLongTagLength, text, sizeof text);
     InlineTags inlineTags;
     length = extractInlineTags(text, length, &inlineTags);
+    if (length > kLineTextSize - 1) length = kLineTextSize - 1;
+    while (inlineTags.count > 0 && inlineTags.pos[inlineTags.count - 1] > length) inlineTags.count--;
 
     uint32_t firstTime = longTagTime(line, 0);
     for (int32_t r = 0; r < leading && !rowsFull(*rows); r++) {
@@ -344,6 +344,16 @@ enum { kFooterLength = 9, kFooterSizeDigits = 6 };
 
 static bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
+static bool readDigits(const LineView &tail, int32_t at, int32_t count, int32_t *value) {
+    *value = 0;
+    for (int32_t i = at; i < at + count; i++) {
+        unsigned char c = byteAt(tail, i);
+        if (!isDigit(c)) return false;
+        *value = *value * 10 + (c - '0');
+    }
+    return true;
+}
+
 static bool isTagStart(const LineView &tail, int32_t i) {
     return byteAt(tail, i) == '[' && isDigit(byteAt(tail, i + 1)) && isDigit(byteAt(tail, i + 2)) &&
            byteAt(tail, i + 3) == ':' && isDigit(byteAt(tail, i + 4)) && isDigit(byteAt(tail, i + 5));
@@ -357,53 +367,96 @@ static bool footerAt(const LineView &tail, int32_t i) {
 // The block's end when the last tag has text after it: the end of that line, or, when the
 // footer's six size digits and "LYRICS200" follow the text directly (the lyrics field is the last
 // of its block), the start of those digits, so the footer never becomes part of the last line.
-static int32_t endOfLastTagLine(const LineView &tail, int32_t tagStart, bool *footerFound) {
+static int32_t endOfLastTagLine(const LineView &tail, int32_t tagStart) {
     int32_t end = tagStart;
     while (end < tail.length && !isLineEnd(tail.bytes[end])) end++;
-    *footerFound = false;
     for (int32_t i = tagStart + kShortTagLength + kFooterSizeDigits; i + kFooterLength <= end; i++) {
-        if (!footerAt(tail, i)) continue;
-        bool sizeDigits = true;
-        for (int32_t d = i - kFooterSizeDigits; d < i; d++) sizeDigits = sizeDigits && isDigit(tail.bytes[d]);
-        if (!sizeDigits) continue;
-        *footerFound = true;
-        return i - kFooterSizeDigits;
+        int32_t blockSize;
+        if (footerAt(tail, i) && readDigits(tail, i - kFooterSizeDigits, kFooterSizeDigits, &blockSize))
+            return i - kFooterSizeDigits;
     }
     return end;
 }
 
-int findEmbeddedBlock(const char *data, int32_t size, EmbeddedBlock *block) {
-    LineView tail = {(const unsigned char *)data, size};
+// The lyrics field of a well-formed Lyrics3 v2 block: "LYRICSBEGIN", fields of a three-letter
+// name, five size digits and the data, then six digits giving the block's size and "LYRICS200".
+// Searching inside that field keeps the footer and the other fields (album, author, ...) out of
+// the last lyric line. Returns 1 and the field's range, or 0 when the tail holds no such block.
+static const char kLyricsBegin[] = "LYRICSBEGIN";
+enum { kBeginLength = 11, kFieldNameLength = 3, kFieldSizeDigits = 5 };
+
+
+static int findLyrics3Field(const LineView &tail, int32_t *fieldStart, int32_t *fieldEnd) {
+    for (int32_t footer = tail.length - kFooterLength; footer >= kFooterSizeDigits; footer--) {
+        int32_t blockSize;
+        if (!footerAt(tail, footer) || !readDigits(tail, footer - kFooterSizeDigits, kFooterSizeDigits, &blockSize))
+            continue;
+        int32_t fieldsEnd = footer - kFooterSizeDigits;
+        int32_t begin = fieldsEnd - blockSize;
+        if (begin < 0 || begin + kBeginLength > fieldsEnd ||
+            memcmp(tail.bytes + begin, kLyricsBegin, kBeginLength) != 0)
+            return 0;
+        for (int32_t at = begin + kBeginLength; at + kFieldNameLength + kFieldSizeDigits <= fieldsEnd;) {
+            int32_t length;
+            if (!readDigits(tail, at + kFieldNameLength, kFieldSizeDigits, &length)) return 0;
+            int32_t dataStart = at + kFieldNameLength + kFieldSizeDigits;
+            if (length > fieldsEnd - dataStart) return 0;
+            if (memcmp(tail.bytes + at, "LYR", kFieldNameLength) == 0) {
+                *fieldStart = dataStart;
+                *fieldEnd = dataStart + length;
+                return 1;
+            }
+            at = dataStart + length;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+// The search itself, over `window` (the whole tail, or the lyrics field): from the end towards
+// the start, the last tag fixes the block's end, every earlier tag or "@title" moves its start.
+// Positions are relative to the window.
+static int searchBlock(const LineView &window, EmbeddedBlock *block) {
     bool endFixed = false;
     block->start = 0;
     block->end = 0;
     // A block identified by neither its footer nor "@title" is read in the ".txt" form, which takes
     // both tag forms and, without any tag, the plain text.
     block->form = kFormTxt;
-    for (int32_t i = size - 1; i >= 1; i--) {
+    // Position 0 is examined too: a tag there starts a complete first line.
+    for (int32_t i = window.length - 1; i >= 0; i--) {
         if (!endFixed) {
             // An "@title" after the last tag lies beyond the block's end and is not part of it.
-            if (!isTagStart(tail, i)) continue;
+            if (!isTagStart(window, i)) continue;
             endFixed = true;
-            if (footerAt(tail, i + kLongTagLength + kFooterSizeDigits)) {
+            if (footerAt(window, i + kLongTagLength + kFooterSizeDigits)) {
                 block->end = i + kLongTagLength;
-            } else if (footerAt(tail, i + kShortTagLength + kFooterSizeDigits)) {
+            } else if (footerAt(window, i + kShortTagLength + kFooterSizeDigits)) {
                 block->end = i + kShortTagLength;
             } else {
-                bool footerFound;
-                block->end = endOfLastTagLine(tail, i, &footerFound);
+                block->end = endOfLastTagLine(window, i);
             }
-            block->start = 0;
             continue;
         }
-        if (isTagStart(tail, i)) {
+        if (isTagStart(window, i)) {
             block->start = i;
-        } else if (startsWithNoCase(tail, i, "@title")) {
+        } else if (startsWithNoCase(window, i, "@title")) {
             block->start = i;
             block->form = kFormMoa;
         }
     }
     return endFixed ? 1 : 0;
+}
+
+int findEmbeddedBlock(const char *data, int32_t size, EmbeddedBlock *block) {
+    LineView tail = {(const unsigned char *)data, size};
+    int32_t fieldStart = 0, fieldEnd = size;
+    findLyrics3Field(tail, &fieldStart, &fieldEnd);
+    LineView window = {tail.bytes + fieldStart, fieldEnd - fieldStart};
+    if (!searchBlock(window, block)) return 0;
+    block->start += fieldStart;
+    block->end += fieldStart;
+    return 1;
 }
 
 // -----------------------------------------------------------------------------------------------

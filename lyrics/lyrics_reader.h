@@ -17,10 +17,6 @@ enum {
 // The source text that names the block inside the song file `songPath`.
 #define kEmbeddedLyricsSource "lyrics2000"
 
-// Bytes of the line at `data` up to its end (CR, LF, NUL, or the end of the `size` bytes);
-// 0 when the line is longer than kMaxLineLength.
-int32_t lineLength(const char *data, int32_t size);
-
 // Where the embedded block lies in the song's tail and which form it has.
 struct EmbeddedBlock {
     int32_t start;

@@ -79,7 +79,8 @@ static int32_t startTimeOf(const LyricsDocument &doc, int32_t row) {
 }
 
 // Appends the text and in-line tags of `row` after its start tag; returns the slot at which the
-// walk ended (its time decides the blank line after a long gap).
+// walk ended (its time decides the blank line after a long gap). A walk that takes no tag ends at
+// slot 1, as for a line without in-line tags.
 static int32_t appendTaggedText(Output &out, LyricsDocument &doc, int32_t row) {
     LyricLine &line = doc.lines[row];
     int32_t length = textLengthOf(line);
@@ -89,27 +90,27 @@ static int32_t appendTaggedText(Output &out, LyricsDocument &doc, int32_t row) {
         return 1;
     }
     int32_t nextStart = startTimeOf(doc, row + 1);
-    int32_t ended = 0;
+    int32_t taken = 0;  // the last slot whose tag was written
     for (int32_t k = 0; k < kWorkingSlots - 1; k++) {
         const TimeTag &tag = line.tags[k + 1];
         // The first empty slot ends the tag list (a terminator is not a tag at time 0).
         if (tag.time == kNoTime || tag.pos == 0) break;
         int32_t from = clampPos(line.tags[k].pos, length), to = clampPos(tag.pos, length);
         if (to > from) appendBytes(out, line.text + from, to - from);
-        ended = k + 1;
+        taken = k + 1;
         if (to != length) {
             appendTimeTag(out, tag.time);
             continue;
         }
         // The closing tag: left out when the reader restores it from the next line's start.
         if (tag.time != nextStart && tag.time != 0) appendTimeTag(out, tag.time);
-        return ended;
+        return taken;
     }
-    // No closing tag (the last line, or a line edited short of it): the text after the last tag
-    // is still written.
-    int32_t from = clampPos(line.tags[ended].pos, length);
+    // No closing tag (the last line, a line edited short of it, or one saved before): the text
+    // after the last tag is still written.
+    int32_t from = clampPos(line.tags[taken].pos, length);
     appendBytes(out, line.text + from, length - from);
-    return ended;
+    return taken > 0 ? taken : 1;
 }
 
 static void appendLyricLines(Output &out, LyricsDocument &doc) {

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <string.h>
+#include <string>
+#include <vector>
+
+#include "display/line_slot.h"
+#include "lyrics/lyrics_lookup.h"
+#include "lyrics_test_support.h"
+#include "recorder/recorder_state.h"
+
+using LoadLyrics = LyricsTest;
+
+// A host with a one-song playlist (or an empty one) that records the status texts.
+struct FakeHost {
+    int32_t length = 1;
+    std::string path;
+    std::string title;
+    std::vector<std::string> statuses;
+};
+
+static SongHost hostFor(FakeHost &fake) {
+    SongHost host;
+    host.playlistLength = [](void *ctx) { return ((FakeHost *)ctx)->length; };
+    host.entryPath = [](void *ctx, int32_t) { return ((FakeHost *)ctx)->path.c_str(); };
+    host.entryTitle = [](void *ctx, int32_t) { return ((FakeHost *)ctx)->title.c_str(); };
+    host.lengthSec = [](void *) { return (int32_t)245; };
+    host.showStatus = [](void *ctx, const char *text) { ((FakeHost *)ctx)->statuses.push_back(text); };
+    host.ctx = &fake;
+    return host;
+}
+
+// Windows paths in the scratch folder: "<dir>/music\a.mp3" and "<dir>/lyrics\a.moa".
+struct Places {
+    std::string dir, music, folder;
+    std::string song() const { return music + "\\a.mp3"; }
+    std::string inFolder(const char *ext) const { return folder + "\\a." + ext; }
+    std::string beside(const char *ext) const { return music + "\\a." + ext; }
+};
+
+static Places makePlaces(const char *name) {
+    Places p;
+    p.dir = scratchDir(name);
+    p.music = p.dir + "/music";
+    p.folder = p.dir + "/lyrics";
+    return p;
+}
+
+// The sources tried in order: folder .moa, folder .txt, beside .moa, beside .txt, inside the song.
+TEST_F(LoadLyrics, OrderOfAttempts) {
+    Places p = makePlaces("order");
+    useDefaultFont();
+    const char *sources[] = {"folder moa", "folder txt", "beside moa", "beside txt", "inside"};
+    std::string files[] = {p.inFolder("moa"), p.inFolder("txt"), p.beside("moa"), p.beside("txt")};
+    writeFile(p.song(), "audio[00:01]inside\r\n[00:02]000030LYRICS200");
+    for (int i = 0; i < 4; i++)
+        writeFile(files[i], std::string(i % 2 == 0 ? "[00:00:01]" : "[00:01]") + sources[i]);
+    snprintf(settings.Lyrics_path, sizeof settings.Lyrics_path, "%s", p.folder.c_str());
+    FakeHost fake;
+    fake.path = p.song();
+    for (int i = 0; i < 5; i++) {
+        ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0), 1);
+        EXPECT_EQ(lyricsLoaded, 1);
+        EXPECT_STREQ(lyrics.lines[0].text, sources[i]);
+        // Lyrics from the folder, or from inside the song with a folder set, are saved in the folder.
+        EXPECT_STREQ(lyricsPath, (i == 0 || i == 1 || i == 4 ? p.folder + "\\a.mp3" : p.song()).c_str())
+            << sources[i];
+        if (i < 4) remove(files[i].c_str());
+    }
+    settings.Lyrics_path[0] = '\0';
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0), 1);
+    EXPECT_STREQ(lyricsPath, p.song().c_str());
+
+    // A folder ending with '\' gets no second one.
+    writeFile(p.inFolder("moa"), "[00:00:01]folder");
+    snprintf(settings.Lyrics_path, sizeof settings.Lyrics_path, "%s\\", p.folder.c_str());
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0), 1);
+    EXPECT_STREQ(lyricsPath, (p.folder + "\\a.mp3").c_str());
+    remove(p.inFolder("moa").c_str());
+    remove(p.song().c_str());
+    settings.Lyrics_path[0] = '\0';
+
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0), 1);  // nothing found anywhere
+    EXPECT_EQ(lyricsLoaded, 0);
+    EXPECT_STREQ(lyricsPath, "");
+}
+
+TEST_F(LoadLyrics, SongValuesStatusAndTitle) {
+    Places p = makePlaces("values");
+    useDefaultFont();
+    std::string id3 = "TAG" + std::string("Song") + std::string(26, ' ') + "Artist" + std::string(24, '\0') +
+                      std::string(65, '\0');
+    writeFile(p.song(), std::string(300, 'a') + id3);
+    writeFile(p.beside("moa"), "[00:00:01]x");
+    FakeHost fake;
+    fake.path = p.song();
+    fake.title = "Artist - Song.mp3";
+    recorder.undoCount = 3;
+    lineSlots[0].line = 7;
+    lineSlots[1].line = 9;
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 4), 1);
+    EXPECT_EQ(playlistIndex, 4);
+    EXPECT_STREQ(songPath, p.song().c_str());
+    EXPECT_EQ(songLengthSec, 245);
+    EXPECT_EQ(isMidi, 0);
+    EXPECT_EQ(recorder.undoCount, 0);
+    EXPECT_EQ(lineSlots[0].line, 0);
+    EXPECT_EQ(lineSlots[1].line, 1);
+    EXPECT_EQ(lineSlots[0].dirty + lineSlots[1].dirty, 2);
+    EXPECT_STREQ(lyrics.songInfo.title, "Song");  // trailing spaces of the tag removed
+    EXPECT_STREQ(lyrics.songInfo.artist, "Artist");
+    ASSERT_EQ(fake.statuses.size(), 1u);
+    // "\"Song / Artist\"  をロードしました。"
+    EXPECT_EQ(fake.statuses[0],
+              "\"Song / Artist\"  \x82\xf0\x83\x8d\x81\x5b\x83\x68\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42");
+
+    // A title from the lyrics file wins over the tag.
+    writeFile(p.beside("moa"), "@title=From file\r\n[00:00:01]x");
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 4), 1);
+    EXPECT_STREQ(lyrics.songInfo.title, "From file");
+    EXPECT_STREQ(lyrics.songInfo.artist, "");
+
+    // Without a tag the playlist title is used, cut at its extension.
+    writeFile(p.song(), "no tag");
+    writeFile(p.beside("moa"), "[00:00:01]x");
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 4), 1);
+    EXPECT_STREQ(lyrics.songInfo.title, "Artist - Song");
+    remove(p.song().c_str());
+    remove(p.beside("moa").c_str());
+}
+
+TEST_F(LoadLyrics, EmptyPlaylistChangesNothing) {
+    FakeHost fake;
+    fake.length = 0;
+    fake.path = "other.mp3";
+    playlistIndex = 5;
+    snprintf(songPath, sizeof songPath, "%s", "previous.mp3");
+    lyricsLoaded = 1;
+    EXPECT_EQ(loadLyricsForSong(hostFor(fake), 0), 0);
+    EXPECT_EQ(playlistIndex, 5);
+    EXPECT_STREQ(songPath, "previous.mp3");
+    EXPECT_EQ(lyricsLoaded, 1);
+    EXPECT_TRUE(fake.statuses.empty());
+}
+
+TEST_F(LoadLyrics, MidiAndPlaylistTitleCuts) {
+    FakeHost fake;
+    useDefaultFont();
+    const struct {
+        const char *path;
+        uint8_t midi;
+    } midiCases[] = {{"x\\song.mid", 1}, {"x\\song.MID", 0}, {"x\\song.midi.mp3", 1}, {"x\\song.mp3", 0}};
+    for (const auto &c : midiCases) {
+        fake.path = c.path;
+        ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0), 1);
+        EXPECT_EQ(isMidi, c.midi) << c.path;
+    }
+    const struct {
+        const char *title, *cut;
+    } titleCases[] = {
+        {"Artist - Song.mp3", "Artist - Song"},
+        {"a.wav.mid", "a"},
+        {"a.wma", "a"},
+        {"plain", "plain"},
+    };
+    for (const auto &c : titleCases) {
+        char out[kSongInfoSize];
+        titleFromPlaylistEntry(out, sizeof out, c.title);
+        EXPECT_STREQ(out, c.cut);
+    }
+}
+
+TEST_F(LoadLyrics, LongPathsAreNotCut) {
+    Places p = makePlaces("long");
+    FakeHost fake;
+    fake.path = p.music + "\\" + std::string(300, 'n') + ".mp3";
+    snprintf(settings.Lyrics_path, sizeof settings.Lyrics_path, "%s", std::string(400, 'd').c_str());
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0), 1);  // the candidate does not fit: not tried
+    EXPECT_EQ(lyricsLoaded, 0);
+    settings.Lyrics_path[0] = '\0';
+}

@@ -1,0 +1,151 @@
+// Property: any document the reader can produce, written and read back, is the same document.
+#include <gtest/gtest.h>
+
+#include <string.h>
+#include <string>
+
+#include "lyrics/lyrics_writer.h"
+#include "lyrics_test_support.h"
+
+using LyricsRoundTrip = LyricsTest;
+
+namespace {
+
+// A small deterministic generator (the same sequence on every platform).
+struct Random {
+    uint64_t state;
+    uint32_t next() {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return (uint32_t)(state >> 11);
+    }
+    int32_t below(int32_t n) { return (int32_t)(next() % (uint32_t)n); }
+    bool chance(int percent) { return below(100) < percent; }
+};
+
+// Text bytes as lyrics hold them: ASCII and Shift-JIS pairs, never a line end or a '['.
+int32_t randomText(Random &rng, char *out, int32_t maxLength) {
+    int32_t length = 0, wanted = 1 + rng.below(maxLength);
+    while (length < wanted) {
+        if (rng.chance(30) && length + 2 <= wanted) {
+            out[length++] = (char)(0x81 + rng.below(0x1F));
+            unsigned char trail;
+            do trail = (unsigned char)(0x40 + rng.below(0xBD)); while (trail == '[' || trail == 0x7F);
+            out[length++] = (char)trail;
+        } else {
+            char c;
+            do c = (char)(0x20 + rng.below(0x5F)); while (c == '[');
+            out[length++] = c;
+        }
+    }
+    out[length] = '\0';
+    return length;
+}
+
+// A header value: not starting with a separator the reader would skip.
+void randomValue(Random &rng, char *out, int32_t size) {
+    if (rng.chance(40)) {
+        out[0] = '\0';
+        return;
+    }
+    do randomText(rng, out, size - 1); while (out[0] == ' ' || out[0] == '=');
+}
+
+int32_t randomTime(Random &rng) { return rng.below(kNoTime); }
+
+void randomRow(Random &rng, LyricLine &line, bool isLast, int32_t nextStart) {
+    int32_t length = randomText(rng, line.text, rng.chance(10) ? kLineTextSize - 1 : 40);
+    int32_t maxInline = length - 1 < 9 ? length - 1 : 9;
+    int32_t inlineCount = maxInline > 0 ? rng.below(maxInline + 1) : 0;
+    int32_t pos = 0;
+    for (int32_t k = 1; k <= inlineCount; k++) {
+        // strictly increasing, leaving room for the tags still to come, before the text's end
+        pos = pos + 1 + rng.below(length - 1 - pos - (inlineCount - k));
+        line.tags[k] = {randomTime(rng), pos};
+    }
+    if (inlineCount == 9) return;
+    int32_t closing = inlineCount + 1;
+    if (!isLast) {
+        // Either the reader restores it from the next start (then with its terminator), or it
+        // differs and is written as a tag at the end of the text.
+        if (rng.chance(50)) {
+            line.tags[closing] = {nextStart, length};
+            if (closing + 1 < kWorkingSlots) line.tags[closing + 1] = {0, 0};
+        } else {
+            int32_t time;
+            do time = 1 + rng.below(kNoTime - 1); while (time == nextStart);
+            line.tags[closing] = {time, length};
+        }
+    } else if (rng.chance(50)) {
+        line.tags[closing] = {1 + rng.below(kNoTime - 1), length};
+    }
+}
+
+void randomDocument(Random &rng, LyricsDocument &doc) {
+    clearLyricsRows(doc);
+    doc.timed = 1;
+    randomValue(rng, doc.songInfo.title, kSongInfoSize);
+    randomValue(rng, doc.songInfo.artist, kSongInfoSize);
+    randomValue(rng, doc.songInfo.words, kSongInfoSize);
+    randomValue(rng, doc.songInfo.music, kSongInfoSize);
+    randomValue(rng, doc.songInfo.moaBy, kSongInfoSize);
+    if (rng.chance(50)) {
+        snprintf(doc.fontName, sizeof doc.fontName, "%s", settings.DefaultFont);
+        doc.fontSize = settings.DefaultFontSize;
+    } else {
+        do randomText(rng, doc.fontName, kFontNameSize - 1); while (doc.fontName[0] == ' ' || doc.fontName[0] == '=' ||
+                                                                  strcmp(doc.fontName, settings.DefaultFont) == 0);
+        doc.fontSize = rng.below(100000);
+    }
+    int32_t rows = rng.chance(3) ? kMaxLines : 1 + rng.below(40);
+    int32_t start = rng.below(3000);
+    int32_t starts[kMaxLines];
+    for (int32_t r = 0; r < rows; r++) {
+        starts[r] = start;
+        if (!rng.chance(15)) start += 1 + rng.below(r % 7 == 0 ? 1500 : 300);  // some repeat
+        if (start >= kNoTime) start = kNoTime - 1;
+    }
+    for (int32_t r = 0; r < rows; r++) {
+        doc.lines[r].tags[0] = {starts[r], 0};
+        doc.lines[r].blankBefore = rng.chance(10);
+        randomRow(rng, doc.lines[r], r == rows - 1, r + 1 < rows ? starts[r + 1] : (int32_t)kNoTime);
+    }
+    doc.lastLine = rows - 1;
+}
+
+std::string differences(const LyricsDocument &want, const LyricsDocument &got) {
+    std::string out;
+    if (want.lastLine != got.lastLine) out += "lastLine\n";
+    if (want.timed != got.timed) out += "timed\n";
+    if (memcmp(&want.songInfo, &got.songInfo, sizeof want.songInfo) != 0) out += "songInfo\n";
+    if (strcmp(want.fontName, got.fontName) != 0 || want.fontSize != got.fontSize) out += "font\n";
+    for (int32_t r = 0; r <= want.lastLine && r <= got.lastLine; r++) {
+        std::string a = rowSummary(want.lines[r]), b = rowSummary(got.lines[r]);
+        if (a != b || got.lines[r].blankBefore != 0) out += "row " + std::to_string(r) + ": " + a + " / " + b + "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(LyricsRoundTrip, WrittenDocumentsReadBackTheSame) {
+    useDefaultFont("Default", 32);
+    static LyricsDocument generated;
+    static char bytes[kMaxLyricsFileSize];
+    Random rng = {0x9E3779B97F4A7C15ull};
+    for (int round = 0; round < 3000; round++) {
+        randomDocument(rng, generated);
+        lyrics = generated;  // the writer marks the line ends in `lyrics`; `generated` keeps the original
+        int32_t size = formatLyricsFile(lyrics, settings.DefaultFont, bytes, sizeof bytes);
+        ASSERT_GE(size, 0);
+        clearSongInfo(lyrics.songInfo);  // as the lookup does before reading
+        lyricFontHeight = 36;
+        resetLyricsFont(lyrics, settings.DefaultFont, settings.DefaultFontSize);
+        ASSERT_EQ(parseLyricsData(lyrics, bytes, size, kFormMoa, {0, 0}), 1);
+        std::string diff = differences(generated, lyrics);
+        ASSERT_EQ(diff, "") << "round " << round << "\n" << std::string(bytes, (size_t)size);
+        bool fontWritten = strcmp(generated.fontName, settings.DefaultFont) != 0;
+        EXPECT_EQ(lyricFontHeight, fontWritten ? (generated.fontSize ? generated.fontSize : 2) : 36);
+    }
+}

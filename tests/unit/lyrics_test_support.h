@@ -1,0 +1,118 @@
+// Helpers shared by the lyrics tests: a compact text form of rows, files in a scratch folder.
+#pragma once
+#include <stdio.h>
+#include <string>
+
+#include "lyrics/lyrics_document.h"
+#include "lyrics/lyrics_reader.h"
+#include "settings/settings.h"
+
+#ifdef _WIN32
+#include <direct.h>
+#else
+#include <sys/stat.h>
+#endif
+
+// "text|time:pos time:pos ..." for the working slots up to the first cleared one (pos 0, kNoTime)
+// after slot 0; a terminator shows as 0:0.
+inline std::string rowSummary(const LyricLine &line) {
+    std::string out = std::string(line.text) + "|";
+    for (int k = 0; k < kWorkingSlots; k++) {
+        if (k > 0 && line.tags[k].pos == 0 && line.tags[k].time == kNoTime) break;
+        if (k > 0) out += " ";
+        out += std::to_string(line.tags[k].time) + ":" + std::to_string(line.tags[k].pos);
+    }
+    return out;
+}
+
+inline std::string documentSummary(const LyricsDocument &doc) {
+    std::string out;
+    for (int row = 0; row <= doc.lastLine; row++) {
+        if (row > 0) out += "\n";
+        if (doc.lines[row].blankBefore) out += "^";
+        out += rowSummary(doc.lines[row]);
+    }
+    return out;
+}
+
+inline void useDefaultFont(const char *name = "Default", int32_t size = 32) {
+    snprintf(settings.DefaultFont, sizeof settings.DefaultFont, "%s", name);
+    settings.DefaultFontSize = size;
+}
+
+// Parses `text` into the global document as readLyrics does after opening the source.
+inline int parseText(const std::string &text, LyricsForm form, ReaderMode mode = {0, 0}) {
+    resetLyricsFont(lyrics, settings.DefaultFont, settings.DefaultFontSize);
+    return parseLyricsData(lyrics, text.data(), (int32_t)text.size(), form, mode);
+}
+
+// A scratch folder below the working folder (the build folder when the tests run).
+inline std::string scratchDir(const std::string &name) {
+    std::string base = "lyrics_test_tmp";
+    std::string dir = base + "/" + name;
+#ifdef _WIN32
+    _mkdir(base.c_str());
+    _mkdir(dir.c_str());
+#else
+    mkdir(base.c_str(), 0755);
+    mkdir(dir.c_str(), 0755);
+#endif
+    return dir;
+}
+
+// Writes a file. On Windows a '\' in the path is a folder separator: the folder is made first
+// (elsewhere the '\' is part of the file name, which the tests rely on to use Windows paths).
+inline void writeFile(const std::string &path, const std::string &bytes) {
+#ifdef _WIN32
+    size_t slash = path.rfind('\\');
+    if (slash != std::string::npos) _mkdir(path.substr(0, slash).c_str());
+#endif
+    FILE *f = fopen(path.c_str(), "wb");
+    if (!f) return;
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+inline std::string readFile(const std::string &path) {
+    std::string out;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    fclose(f);
+    return out;
+}
+
+inline bool fileExists(const std::string &path) {
+    FILE *f = fopen(path.c_str(), "rb");
+    if (f) fclose(f);
+    return f != nullptr;
+}
+
+#include <gtest/gtest.h>
+
+#include "host/module_state.h"
+#include "recorder/recorder_state.h"
+
+// Every lyrics test leaves the process-wide values it changes as it found them: other subsystems'
+// tests read the same settings.
+class LyricsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        savedSettings = settings;
+        savedModule = activeModule;
+        savedDisplayOnly = displayOnly;
+        savedArmed = recorder.trackingArmed;
+    }
+    void TearDown() override {
+        settings = savedSettings;
+        activeModule = savedModule;
+        displayOnly = savedDisplayOnly;
+        recorder.trackingArmed = savedArmed;
+    }
+
+  private:
+    Settings savedSettings;
+    int32_t savedModule, savedDisplayOnly, savedArmed;
+};
