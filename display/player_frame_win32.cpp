@@ -279,7 +279,10 @@ static void readHostAndPosition(VisModule *module) {
     copySongPath(module, playlistIndex);
 }
 
+// A slot placed by a seek is rendered before its step, so that the step's catch-up adds the
+// widths of its own line's segments; a line that the step brings in is rendered after it.
 static void stepSlot(IDirectDrawSurface *target, int s) {
+    if (lineSlots[s].dirty) renderSlotLine(s);
     float f = stepLineSlot(lineSlots[s], lyrics, playPosMs);
     if (isCurtainRunning(titleCurtainOn, playPosMs, settings.AnimMode)) stepTitleCurtain();
     if (lineSlots[s].dirty) renderSlotLine(s);

@@ -108,8 +108,6 @@ int32_t wipeWidth(const LineSlot &slot, float f) {
 void measureSlotLine(LineSlot &slot, const LyricLine &line, MeasureTextFn measure, void *context) {
     int32_t length = textLengthOf(line);
     slot.lineWidth = measure(context, line.text, length);
-    slot.segment = 0;
-    slot.wipedWidth = 0;
     for (int32_t j = 0; j < kTagSlots; j++) slot.segmentWidth[j] = 0;
     for (int32_t j = 0; j < kMeasuredSegments; j++) {
         int32_t from = line.tags[j].pos, to = line.tags[j + 1].pos;

@@ -40,6 +40,7 @@ int32_t wipeWidth(const LineSlot &slot, float f);
 typedef int32_t (*MeasureTextFn)(void *context, const char *bytes, int32_t count);
 
 // A line has entered the slot: lineWidth and segmentWidth[0..8] from the line's tag positions
-// (the segment that ends at the end of the text is 4 pixels wider for the outline); the wipe
-// starts again from the first segment.
+// (the segment that ends at the end of the text is 4 pixels wider for the outline). The wipe's
+// progress is left alone: placement and line advance start it afresh, and a slot that is only
+// redrawn (after a seek's first catch-up step, or lost surfaces) keeps its place.
 void measureSlotLine(LineSlot &slot, const LyricLine &line, MeasureTextFn measure, void *context);
