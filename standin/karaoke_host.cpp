@@ -414,6 +414,7 @@ static HANDLE requestDone;
 static HANDLE visReady;
 static HWND agentWindow;
 static DWORD visThreadId;
+static HANDLE visThreadHandle;
 static volatile LONG stopVisThread;
 
 static LRESULT CALLBACK agentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -504,8 +505,9 @@ static DWORD stepTimeoutMs = 30000;
 static void waitForRequest(const char *what) {
     DWORD start = GetTickCount();
     for (;;) {
-        DWORD r = MsgWaitForMultipleObjects(1, &requestDone, FALSE, 50, QS_ALLINPUT);
-        if (r == WAIT_OBJECT_0) return;
+        HANDLE waitFor[2] = {requestDone, visThreadHandle};
+        DWORD r = MsgWaitForMultipleObjects(2, waitFor, FALSE, 50, QS_ALLINPUT);
+        if (r == WAIT_OBJECT_0 || r == WAIT_OBJECT_0 + 1) return;
         MSG msg;
         while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
@@ -520,6 +522,8 @@ static void waitForRequest(const char *what) {
 }
 
 static void request(UINT what, WPARAM n, const char *name) {
+    // In real time the thread ends with the plug-in window, as the player's does.
+    if (WaitForSingleObject(visThreadHandle, 0) == WAIT_OBJECT_0) return;
     ResetEvent(requestDone);
     PostMessageA(agentWindow, what, n, 0);
     waitForRequest(name);
@@ -919,7 +923,7 @@ int main(int argc, char **argv) {
             strncmp(line, "decoy", 5) && strncmp(line, "answer", 6) && strncmp(line, "dlg", 3) &&
             strncmp(line, "hostmode", 8) && strncmp(line, "#", 1) && line[0]) {
             // The plug-in thread starts with the first step that needs it.
-            CreateThread(NULL, 0, visThread, NULL, 0, &visThreadId);
+            visThreadHandle = CreateThread(NULL, 0, visThread, NULL, 0, &visThreadId);
             WaitForSingleObject(visReady, 10000);
             started = 1;
         }
