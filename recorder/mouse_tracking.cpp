@@ -1,0 +1,149 @@
+#include "recorder/mouse_tracking.h"
+
+#include "display/line_slot.h"
+#include "host/module_state.h"
+#include "lyrics/lyrics_document.h"
+#include "recorder/recorder_display.h"
+#include "recorder/recorder_state.h"
+
+// Two samples for every character of the longest line.
+static_assert(kTrackingSampleCount >= 2 * (kLineTextSize - 1), "a sample pair for every character");
+
+enum { kMaxCharacters = kLineTextSize - 1 };
+
+static int32_t nowCs() { return (int32_t)(playPosMs / 10u); }
+
+// The row of the document tracked in the current display row, or -1 when it shows none.
+static int32_t trackedLine() {
+    if (recorder.currentRow != 0 && recorder.currentRow != 1) return -1;
+    int32_t line = lineSlots[recorder.currentRow].line;
+    return isRowInDocument(lyrics, line) ? line : -1;
+}
+
+// Byte offsets of the characters of `text` (a lead byte takes its trail byte along); off[n] is
+// the length. Returns n.
+static int32_t characterOffsets(const char *text, int32_t length, int32_t off[kMaxCharacters + 1]) {
+    int32_t n = 0, pos = 0;
+    while (pos < length && n < kMaxCharacters) {
+        off[n++] = pos;
+        pos += (isShiftJisLeadByte((uint8_t)text[pos]) && pos + 1 < length) ? 2 : 1;
+    }
+    off[n] = length < pos ? length : pos;
+    return n;
+}
+
+static void takeSample(int32_t index, int32_t now) {
+    if (index < 0 || index >= kTrackingSampleCount) return;
+    recorder.trackingHigh = index + 2;
+    recorder.trackingSamples[index] = now;
+}
+
+// Records the moments the pointer first passes one and two thirds of each character.
+static void sampleLine(const LyricLine &row, int32_t x, int32_t now, MeasureTextFn measure, void *context) {
+    int32_t off[kMaxCharacters + 1];
+    int32_t n = characterOffsets(row.text, textLengthOf(row), off);
+    int32_t prev = 0;
+    for (int32_t k = 0; k < n && prev < x; k++) {
+        int32_t cur = measure(context, row.text, off[k + 1]);
+        int32_t w = cur - prev;
+        if (prev + w / 3 < x && recorder.trackingHigh < 2 * k + 2) takeSample(2 * k, now);
+        if (prev + (2 * w) / 3 + 3 < x && recorder.trackingHigh < 2 * k + 3) takeSample(2 * k + 1, now);
+        prev = cur;
+    }
+}
+
+// Points the pointer jumped over at the end of the line count as passed now, so that no sample
+// of an earlier line is taken for this one.
+static void fillUntakenSamples(int32_t n, int32_t now) {
+    int32_t from = recorder.trackingHigh > 1 ? recorder.trackingHigh - 1 : 0;
+    for (int32_t i = from; i < 2 * n && i < kTrackingSampleCount; i++) recorder.trackingSamples[i] = now;
+}
+
+// Tags where the pace of the samples changes: the start, up to seven in-line tags, the closing
+// tag. Slots after the closing tag are emptied so that no tag of an earlier timing remains
+// behind it.
+static void deriveTags(LyricLine &row, const int32_t off[], int32_t n, int32_t length, int32_t now) {
+    const int32_t *s = recorder.trackingSamples;
+    row.tags[0].time = recorder.trackingStartTime;
+    row.tags[0].pos = 0;
+    int32_t t = 1;
+    double pace = (double)s[1] - s[0];
+    int32_t anchor = 0;
+    for (int32_t i = 1; i < 2 * n - 3; i++) {
+        int32_t cur = s[i + 1];
+        double predicted = pace * (i - anchor + 1) + s[anchor];
+        if (predicted - kTrackingPaceTolerance < cur && cur < predicted + kTrackingPaceTolerance) {
+            pace = (pace + cur - s[i]) * 0.5;
+            continue;
+        }
+        if (!((int64_t)row.tags[t - 1].time + kTrackingMinTagGap < s[i])) continue;
+        row.tags[t].time = s[i];
+        row.tags[t].pos = (i % 2 == 0) ? off[i / 2] : off[i / 2 + 1];
+        pace = (double)cur - s[i];
+        anchor = i;
+        if (t >= kTrackingLastInLineSlot) break;
+        t++;
+    }
+    row.tags[t].time = now;
+    row.tags[t].pos = length;
+    for (int32_t k = t + 1; k < kWorkingSlots; k++) {
+        row.tags[k].time = kNoTime;
+        row.tags[k].pos = 0;
+    }
+}
+
+static void restartOnOtherRow() {
+    recorder.currentRow = 1 - recorder.currentRow;
+    recorder.mouseX = kTrackingTextLeft;
+    recorder.trackingHigh = 0;
+    recorder.trackingStarted = 0;
+    recorder.pointerCountdown = kTrackingPointerCountdown;
+}
+
+static int32_t currentRowTextLength() {
+    int32_t line = trackedLine();
+    return line < 0 ? 0 : textLengthOf(lyrics.lines[line]);
+}
+
+static TrackingResult finishLine(int32_t line, int32_t now) {
+    LyricLine &row = lyrics.lines[line];
+    int32_t length = textLengthOf(row);
+    int32_t off[kMaxCharacters + 1];
+    int32_t n = characterOffsets(row.text, length, off);
+    fillUntakenSamples(n, now);
+    deriveTags(row, off, n, length, now);
+    recorder.modified = 1;
+    lineSlots[recorder.currentRow].dirty = 1;
+    restartOnOtherRow();
+    TrackingResult result = {1, 1, 0};
+    // The end of the lyrics: the next row has no text (or lies past the document).
+    if (currentRowTextLength() == 0) {
+        recorder.trackingArmed = 0;
+        recorder.trackingActive = 0;
+        result.trackingEnded = 1;
+    }
+    return result;
+}
+
+TrackingResult trackMouseMove(MeasureTextFn measure, void *context) {
+    TrackingResult none = {0, 0, 0};
+    if (!recorder.trackingActive || displayOnly || hostPlayState == 0 || !measure) return none;
+    int32_t line = trackedLine();
+    if (line < 0) return none;
+    int32_t now = nowCs();
+    if (!recorder.trackingStarted && recorder.mouseX > kTrackingStartFromX) {
+        recorder.trackingStarted = 1;
+        recorder.trackingStartTime = now;
+    }
+    sampleLine(lyrics.lines[line], recorder.mouseX - kTrackingTextLeft, now, measure, context);
+    if (recorder.mouseX >= lineSlots[recorder.currentRow].lineWidth + kTrackingTextLeft) return finishLine(line, now);
+    return none;
+}
+
+TrackingResult switchTrackingRow() {
+    TrackingResult result = {0, 0, 0};
+    if (recorder.currentRow != 0 && recorder.currentRow != 1) recorder.currentRow = 0;
+    restartOnOtherRow();
+    result.rowSwitched = 1;
+    return result;
+}

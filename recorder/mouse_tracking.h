@@ -1,0 +1,34 @@
+// Mouse tracking: while the song plays, the user draws the pointer along the current line in step
+// with the singing; the moments the pointer passes each character give the line's tags.
+//
+// How the window uses it (it keeps `recorder.mouseX`/`mouseY` up to date first):
+//   mouse move                    TrackingResult r = trackMouseMove(measureWithWindowFont, dc);
+//   right button while tracking   TrackingResult r = switchTrackingRow();
+// then, for r.rowSwitched, put the pointer at the start of the new current row (mouseX is 16 again)
+// and redraw; r.trackingEnded means tracking stopped by itself (a row without text was reached).
+// trackMouseMove does nothing unless `recorder.trackingActive` is set, the window edits (not
+// display-only) and the host is not stopped. The measure callback gives the pixel width of the
+// first `count` bytes of a text in the font the window draws the line with. Now is playPosMs / 10.
+#pragma once
+#include <stdint.h>
+
+#include "display/player_slot.h"
+
+enum {
+    kTrackingTextLeft = 16,      // the line text starts 16 pixels from the window's left edge
+    kTrackingStartFromX = 17,    // sampling starts once the pointer is right of this column
+    kTrackingPaceTolerance = 40, // centiseconds a sample may differ from the pace and keep it
+    kTrackingMinTagGap = 20,     // centiseconds between a change of pace and the tag before it
+    kTrackingLastInLineSlot = 8, // the slot of the eighth change of pace gets the closing tag
+    kTrackingPointerCountdown = 5,
+};
+
+struct TrackingResult {
+    int lineFinished;   // the tracked line received its tags
+    int rowSwitched;    // the other row is current now: the pointer goes back to its start
+    int trackingEnded;  // tracking stopped at a row without text
+};
+
+TrackingResult trackMouseMove(MeasureTextFn measure, void *context);
+// Leaves the tracked line as it was and goes on with the other row.
+TrackingResult switchTrackingRow();
