@@ -261,7 +261,17 @@ static void centreRecorderPosition() {
     ReleaseDC(NULL, screen);
 }
 
-static void createTextBoxFonts() {
+// The text-box fonts, at recorder start and at every song change: the old ones are first taken
+// out of both drawing contexts, since a font still selected somewhere must not be deleted.
+void createRecorderTextBoxFonts() {
+    if (stockFont) {
+        if (windowDC) SelectObject(windowDC, stockFont);
+        if (backDC) SelectObject(backDC, stockFont);
+    }
+    for (HFONT &font : textBoxFonts) {
+        if (font) DeleteObject(font);
+        font = NULL;
+    }
     const char *face = displayOnly ? settings.DefaultFont : "System";
     for (int box = 0; box < 2; box++) textBoxFonts[box] = createPlainFont(face, 16, 500, 0);
     lyricFontHeight = 16;
@@ -286,7 +296,7 @@ static int __cdecl recorderInit(VisModule *module) {
     acquireWindowDC();
     backBitmap = CreateCompatibleBitmap(windowDC, 640, 300);
     keptBitmap = (HBITMAP)SelectObject(backDC, backBitmap);
-    createTextBoxFonts();
+    createRecorderTextBoxFonts();
     stockFont = (HFONT)SelectObject(windowDC, textBoxFonts[0]);
     fullScreenMode = 0;
     loadLyricsForSong(module, (int32_t)queryHost(module, 0, kQueryPlaylistPosition));

@@ -27,7 +27,8 @@ enum {
     kCaretBelow = 18,
     kTagListTop = 96,  // list of slot n from 96 + 80·n
     kTagListSpacing = 80,
-    kTagListMargin = 8,
+    kTagListMargin = 8,  // a slot's list area, erased when its line changes: from 12 rows above the
+    kTagListEraseAbove = 12,  // list top, 90 rows high
     kTagListHeight = 90,
     kTagLabelTop = 120,  // label rows 16 apart, five rows per slot
     kTagLabelRowHeight = 16,

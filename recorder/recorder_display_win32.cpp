@@ -1,11 +1,453 @@
+// The recorder's window frame: reads the host's position, follows seeks and song changes (asking
+// to save the changes of the song being left), keeps the window title current, steps the two line
+// slots, renders a line into the 640 x 300 memory bitmap when it enters its slot and copies its
+// sung and unsung parts into the window every frame; then the caret under the pointer and, every
+// third frame, the tag lists. The decisions are in recorder_display.cpp; this file draws them.
+//
+// Index
+//   [SECTION] Host and position
+//   [SECTION] Saving and the song change
+//   [SECTION] Rendering a line into the bitmap
+//   [SECTION] Copies into the window
+//   [SECTION] Caret, tag lists, not found
+//   [SECTION] Frame and paint
 #include "recorder/recorder_display_win32.h"
 
-#include "host/module_state.h"
+#include <stdio.h>
+#include <string.h>
 
-void renderRecorderFrame(VisModule *module) {
+#include "display/line_slot.h"
+#include "display/player_fonts_win32.h"
+#include "display/player_position.h"
+#include "display/player_slot.h"
+#include "host/module_state.h"
+#include "host/plugin_abi_win32.h"
+#include "host/plugin_win32.h"
+#include "lyrics/lookup_win32.h"
+#include "lyrics/lyrics_document.h"
+#include "lyrics/lyrics_path.h"
+#include "lyrics/lyrics_writer.h"
+#include "recorder/recorder_display.h"
+#include "recorder/recorder_state.h"
+#include "recorder/window_win32.h"
+#include "settings/settings.h"
+#include "settings/settings_win32.h"
+
+enum : COLORREF {
+    kBlack = 0x000000,
+    kWhite = 0xFFFFFF,
+    kHoveredTextBack = 0x000078,
+    kHoveredLabelBack = 0x503232,
+    kHoveredLabelText = 0x6464FF,
+    kLabelText = 0xC8FFFF,
+    kNotFoundColour = 0x50FFFF,
+    kNotFoundBack = 0x0000FF,
+};
+
+static const char kNotFoundText[] = "Not Found...";
+static const char kNotFoundMeasured[] = "Not found...";  // the centring measures this spelling
+enum { kNotFoundEditX = 32, kNotFoundEditY = 32 };
+
+static int32_t caretX, caretY, caretShown;
+static int32_t tagListTick, notFoundTick;
+// The last frame's wipe of each slot, so that a paint can draw the frame again.
+static float slotFraction[2];
+static int32_t slotShown[2];
+
+//-----------------------------------------------------------------------------
+// [SECTION] Host and position
+//-----------------------------------------------------------------------------
+
+// A stopped host answers the position query with -1: that is position 0.
+static uint32_t hostPositionMs(VisModule *module) {
+    LRESULT answer = queryHost(module, 0, kQueryPosition);
+    return answer < 0 ? 0 : (uint32_t)answer;
 }
 
-void paintRecorderWindow(HWND window, HDC dc) {
+static void copyHostSongPath(VisModule *module, int32_t index) {
+    const char *path = (const char *)queryHost(module, (WPARAM)index, kQueryEntryPath);
+    copyTruncated(songPath, kPathSize, path ? path : "");
+}
+
+static void readHostAndPosition(VisModule *module) {
+    hostPlayState = (int32_t)queryHost(module, 0, kQueryPlayState);
+    playPosMs = hostPositionMs(module);
+    playlistIndex = (int32_t)queryHost(module, 0, kQueryPlaylistPosition);
+    copyHostSongPath(module, playlistIndex);
+    // The recorder applies no drift correction: the user times against what is heard.
+    playPosMs = correctForMidiDelay(playPosMs, settings.use_soft, settings.soft_delay, isMidi);
+}
+
+static int isSongChange() {
+    return strncmp(songPath, prevSongPath, kPathSize) != 0 || playlistIndex != shownPlaylistIndex;
+}
+
+// The font height the frame lays out with, kept to what the 300-row bitmap holds.
+static int32_t frameFontHeight() {
+    if (lyricFontHeight < kMinLyricFontHeight) return kMinLyricFontHeight;
+    return lyricFontHeight > kMaxRecorderFontHeight ? kMaxRecorderFontHeight : lyricFontHeight;
+}
+
+// The display-only window's text boxes belong to the skin. Until skins are loaded they are the
+// boxes a skin load starts from when a skin is named, and empty (nothing drawn) otherwise.
+static TextBox textBoxOf(int box) {
+    static const TextBox kSkinDefaults[2] = {{15, 15, 365, 40}, {15, 42, 365, 67}};
+    static const TextBox kEmpty = {0, 0, 0, 0};
+    return settings.Skin[0] ? kSkinDefaults[box & 1] : kEmpty;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Saving and the song change
+//-----------------------------------------------------------------------------
+
+int saveRecorderLyrics(HWND owner) {
+    if (writeLyrics(lyricsPath)) return 1;
+    char text[kPathSize + 200];
+    snprintf(text, sizeof text, "歌詞ファイルを保存できませんでした。変更はまだ保存されていません。\n%s\n(%s)",
+             lyricsPath, lyricsWriteFailure());
+    showError(owner, text);
+    return 0;
+}
+
+// Offers to save the changes of the song being left. Returns 0 when the frame must end: the save
+// failed (the changes stay and the question comes again with the next frame, until they are
+// saved or discarded) or the window closed meanwhile.
+static int offerToSaveLeftSong() {
+    if (!recorder.modified || animEditActive) return 1;
+    char question[kSaveQuestionSize];
+    formatSaveQuestion(question, sizeof question, lyrics.songInfo, animEditActive);
+    int answer = MessageBoxA(mainWindow, question, "zizodo", MB_YESNO | MB_ICONEXCLAMATION);
+    if (quitting || !mainWindow) return 0;
+    if (answer != IDYES) return 1;
+    return saveRecorderLyrics(mainWindow);
+}
+
+// The lookup may set lyricFontHeight from the file; the recorder draws with its text boxes' fonts.
+static void loadSongAndFonts(VisModule *module) {
+    loadLyricsForSong(module, playlistIndex);
+    createRecorderTextBoxFonts();
+}
+
+static int changeSong(VisModule *module) {
+    recorder.trackingActive = 0;
+    if (!offerToSaveLeftSong()) return 0;
+    memcpy(prevSongPath, songPath, kPathSize);
+    readRecorderSettings(module);
+    if (settings.RunAfterMode) startTrackingForNewSong(recorder);
+    loadSongAndFonts(module);
+    // The rows on screen are those of the new document, wherever the new song starts.
+    placeLineSlots(lineSlots, lyrics, playPosMs);
+    shownPlaylistIndex = playlistIndex;
+    recorder.modified = 0;
+    InvalidateRect(mainWindow, NULL, TRUE);
+    return 1;
+}
+
+static void updateWindowTitle() {
+    static char title[kRecorderTitleSize];
+    static char shown[kRecorderTitleSize];
+    formatRecorderTitle(title, sizeof title, lyrics.songInfo, displayOnly, hostPlayState, playPosMs);
+    GetWindowTextA(mainWindow, shown, sizeof shown);
+    if (strcmp(title, shown) != 0) SetWindowTextA(mainWindow, title);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Rendering a line into the bitmap
+//-----------------------------------------------------------------------------
+
+static int32_t measureWithDc(void *context, const char *bytes, int32_t count) {
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A((HDC)context, bytes, count, &size);
+    return size.cx;
+}
+
+static void fillBlack(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    if (right <= left || bottom <= top) return;
+    RECT r = {left, top, right, bottom};
+    FillRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
+}
+
+// Erases a place of the window. A skin (when skins exist) shows through instead of black.
+static void eraseRect(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    fillBlack(dc, left, top, right, bottom);
+}
+
+static int32_t clientRight() {
+    RECT r = {0, 0, 0, 0};
+    GetClientRect(mainWindow, &r);
+    return r.right;
+}
+
+static void eraseSlotPlace(HDC dc, int s, int32_t fs) {
+    if (displayOnly) {
+        TextBox box = textBoxOf(s);
+        eraseRect(dc, box.left, box.top, box.right, box.bottom);
+        return;
+    }
+    int32_t right = clientRight();
+    int32_t listTop = tagListTop(s) - kTagListEraseAbove;
+    if (!animEditActive) eraseRect(dc, kTagListMargin, listTop, right - kTagListMargin, listTop + kTagListHeight);
+    eraseRect(dc, kEditLineLeft, kEditLineTop + kEditLineSpacing * s, right - kEditLineLeft,
+              fs + 22 + kEditLineSpacing * s);
+}
+
+// One version of the line: a 5 x 5 block of the outer colour, a 3 x 3 block of the inner colour
+// and the face, so the face gets a 1-pixel inner and a 1-pixel outer edge.
+static void drawLineVersion(HDC dc, int32_t top, const char *text, int32_t length, COLORREF outer, COLORREF inner,
+                            COLORREF face) {
+    SetTextColor(dc, outer);
+    for (int x = 0; x <= 4; x++)
+        for (int y = 0; y <= 4; y++) TextOutA(dc, x, top + y, text, length);
+    SetTextColor(dc, inner);
+    for (int x = 1; x <= 3; x++)
+        for (int y = 1; y <= 3; y++) TextOutA(dc, x, top + y, text, length);
+    SetTextColor(dc, face);
+    TextOutA(dc, 2, top + 2, text, length);
+}
+
+static void forgetSlotLine(LineSlot &slot) {
+    memset(slot.segmentWidth, 0, sizeof slot.segmentWidth);
+    slot.lineWidth = slot.segment = slot.wipedWidth = 0;
+}
+
+static void renderSlotLine(HDC window, int s) {
+    LineSlot &slot = lineSlots[s];
     HDC back = recorderBackDC();
-    if (back) BitBlt(dc, 0, 0, 640, 300, back, 0, 0, SRCCOPY);
+    int32_t fs = frameFontHeight();
+    int32_t unsungTop = bandTop(fs, 2 * s);
+    slot.dirty = 0;
+    fillBlack(back, 0, unsungTop, kRecorderBitmapWidth, unsungTop + 2 * fs + 19);
+    eraseSlotPlace(window, s, fs);
+    if (!isRowInDocument(lyrics, slot.line)) {
+        forgetSlotLine(slot);
+        return;
+    }
+    const LyricLine &line = lyrics.lines[slot.line];
+    int32_t length = textLengthOf(line);
+    HGDIOBJ previous = SelectObject(back, recorderTextBoxFont(s));
+    SetBkColor(back, kBlack);
+    SetBkMode(back, TRANSPARENT);
+    drawLineVersion(back, unsungTop, line.text, length, settings.FontColorA1, settings.FontColorA2,
+                    settings.FontColorA3);
+    drawLineVersion(back, bandTop(fs, 2 * s + 1), line.text, length, settings.FontColorB1, settings.FontColorB2,
+                    settings.FontColorB3);
+    measureSlotLine(slot, line, measureWithDc, back);
+    slot.segment = 0;
+    slot.wipedWidth = 0;
+    SelectObject(back, previous);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Copies into the window
+//-----------------------------------------------------------------------------
+
+static void copyBand(HDC window, const BandCopy &c) {
+    if (c.width > 0 && c.height > 0)
+        BitBlt(window, c.destX, c.destY, c.width, c.height, recorderBackDC(), c.srcX, c.srcY, SRCCOPY);
+}
+
+static void copySlotIntoWindow(HDC window, int s, float f) {
+    const LineSlot &slot = lineSlots[s];
+    int32_t fs = frameFontHeight();
+    int32_t w = wipeWidth(slot, f);
+    SlotCopies copies;
+    if (displayOnly) {
+        if (!displayOnlySlotCopies(textBoxOf(s), s, fs, slot.lineWidth, w, &copies)) return;
+    } else if (recorder.trackingActive && s == recorder.currentRow) {
+        copies = trackingSlotCopies(s, fs, slot.lineWidth, recorder.mouseX);
+    } else {
+        copies = editingSlotCopies(s, fs, slot.lineWidth, w);
+    }
+    copyBand(window, copies.sung);
+    copyBand(window, copies.unsung);
+}
+
+static void stepSlot(HDC window, int s) {
+    RecorderStepMode mode = {displayOnly, recorder.lyricLock};
+    float f = stepRecorderSlot(lineSlots[s], lyrics, playPosMs, mode);
+    applyScrollRequest(lineSlots, lyrics, &recorder.scrollRequest);
+    if (lineSlots[s].dirty) {
+        renderSlotLine(window, s);
+        if (!isRowInDocument(lyrics, lineSlots[s].line)) f = 0.0f;
+    }
+    slotFraction[s] = f;
+    slotShown[s] = isRecorderSlotVisible(lineSlots[s], lyrics, playPosMs);
+    if (slotShown[s]) copySlotIntoWindow(window, s, f);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Caret, tag lists, not found
+//-----------------------------------------------------------------------------
+
+static void drawCaretLine(HDC window, int32_t x, int32_t rowTop, int stockBrush) {
+    RECT r = {x, rowTop - kCaretAbove, x + 1, rowTop + kCaretBelow};
+    FillRect(window, &r, (HBRUSH)GetStockObject(stockBrush));
+}
+
+static void eraseCaret(HDC window) {
+    if (caretShown) drawCaretLine(window, caretX, caretY, BLACK_BRUSH);
+    caretShown = 0;
+}
+
+static const LyricLine *slotLine(int s) {
+    return isRowInDocument(lyrics, lineSlots[s].line) ? &lyrics.lines[lineSlots[s].line] : NULL;
+}
+
+// The character position under the pointer in the editor's upper or lower line; the tag editing
+// places its tags there.
+static void drawCaret(HDC window) {
+    int32_t row = caretRowAt(recorder.mouseY, displayOnly, animEditActive);
+    if (row == kNoCaretRow) {
+        eraseCaret(window);
+        return;
+    }
+    if (recorder.trackingActive) return;
+    const LyricLine *line = slotLine(row);
+    HGDIOBJ previous = SelectObject(window, recorderTextBoxFont(row));
+    CaretPlace place = line ? findCaretPlace(line->text, textLengthOf(*line), recorder.mouseX, measureWithDc, window)
+                            : CaretPlace{0, kEditLineLeft};
+    SelectObject(window, previous);
+    int32_t rowTop = kEditLineTop + kEditLineSpacing * row;
+    eraseCaret(window);
+    drawCaretLine(window, place.x, rowTop, WHITE_BRUSH);
+    caretX = place.x;
+    caretY = rowTop;
+    caretShown = 1;
+    recorder.caretPos = place.pos;
+    recorder.currentRow = row;
+}
+
+static void drawListText(HDC window, int n, const LyricLine &line) {
+    int32_t length = textLengthOf(line);
+    int32_t top = tagListTop(n);
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A(window, line.text, length, &size);
+    int over = isPointerOverListText(recorder.mouseX, recorder.mouseY, top, size.cx, size.cy);
+    SetBkMode(window, OPAQUE);
+    SetBkColor(window, over ? kHoveredTextBack : kBlack);
+    SetTextColor(window, kWhite);
+    TextOutA(window, kEditLineLeft, top, line.text, length);
+    if (!over) return;
+    recorder.hoverText = n + 1;
+    showStatus("左クリックで歌詞を編集します。");
+}
+
+static void drawTagLabel(HDC window, int n, const TagLabel &label) {
+    char text[kMaxTimeTagLength + 1];
+    int32_t length = formatTimeTag(text, sizeof text, label.timeMs);
+    int32_t left = label.x + kEditLineLeft, top = tagLabelTop(n, label.row);
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A(window, text, length, &size);
+    if (!recorder.hoverTag && isPointInBox(recorder.mouseX, recorder.mouseY, left, top, size.cx, size.cy)) {
+        recorder.hoverTag = label.tag + 1;
+        showStatus("左クリックでタグの調整、DELETE キーでタグを消します。");
+        SetBkMode(window, OPAQUE);
+        SetBkColor(window, kHoveredLabelBack);
+        SetTextColor(window, kHoveredLabelText);
+    } else {
+        SetBkMode(window, TRANSPARENT);
+        SetTextColor(window, kLabelText);
+    }
+    if (!label.shown) return;
+    TextOutA(window, left, top, text, length);
+    RECT tick = {left, tagListTop(n) + kTagTickTop, left + 1, tagListTop(n) + kTagTickBottom};
+    FillRect(window, &tick, (HBRUSH)GetStockObject(WHITE_BRUSH));
+}
+
+// Line n's text with a tick under each tag and its time below. The segments are measured again:
+// the tags may have been edited since the line was rendered.
+static void drawTagList(HDC window, int n) {
+    const LyricLine *line = slotLine(n);
+    if (!line) return;
+    LineSlot &slot = lineSlots[n];
+    HGDIOBJ previous = SelectObject(window, recorderTextBoxFont(n));
+    drawListText(window, n, *line);
+    LineSlot measured = slot;
+    measureSlotLine(measured, *line, measureWithDc, window);
+    memcpy(slot.segmentWidth, measured.segmentWidth, sizeof slot.segmentWidth);
+    SelectObject(window, GetStockObject(SYSTEM_FONT));
+    TagLabel labels[kMaxTagLabels];
+    int32_t count = layoutTagLabels(lyrics, slot.line, slot.segmentWidth, labels);
+    for (int32_t i = 0; i < count; i++) drawTagLabel(window, n, labels[i]);
+    SelectObject(window, previous);
+}
+
+// The lists belong to the editor; the display-only window and the animation editor show none
+// (and edit no tags, so the widths measured when the line was rendered stay right).
+static void drawTagLists(HDC window) {
+    recorder.hoverTag = 0;
+    recorder.hoverText = 0;
+    if (displayOnly || animEditActive) return;
+    for (int n = 0; n < 2; n++) drawTagList(window, n);
+}
+
+static void drawNotFound(HDC window) {
+    SetBkMode(window, OPAQUE);
+    SetBkColor(window, kNotFoundBack);
+    SetTextColor(window, kNotFoundColour);
+    int32_t length = (int32_t)strlen(kNotFoundText);
+    if (!displayOnly) {
+        TextOutA(window, kNotFoundEditX, kNotFoundEditY, kNotFoundText, length);
+        showStatus("歌詞ファイルが見つかりません。");
+        return;
+    }
+    HGDIOBJ previous = SelectObject(window, recorderTextBoxFont(0));
+    TextOrigin at;
+    if (notFoundOrigin(textBoxOf(0), measureWithDc(window, kNotFoundMeasured, length), &at))
+        TextOutA(window, at.x, at.y, kNotFoundText, length);
+    SelectObject(window, previous);
+}
+
+// Without lyrics the lookup is tried again every 101 frames (the file may appear meanwhile).
+static void retryLookup(VisModule *module) {
+    if (!isLookupRetryFrame(&notFoundTick)) return;
+    loadSongAndFonts(module);
+    if (!lyricsLoaded) return;
+    placeLineSlots(lineSlots, lyrics, playPosMs);
+    InvalidateRect(mainWindow, NULL, TRUE);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Frame and paint
+//-----------------------------------------------------------------------------
+
+static void drawLyrics(HDC window) {
+    for (int s = 0; s < 2; s++) stepSlot(window, s);
+    drawCaret(window);
+    if (isTagListFrame(&tagListTick)) drawTagLists(window);
+}
+
+void renderRecorderFrame(VisModule *module) {
+    if (!module || !recorderBackDC() || !mainWindow) return;
+    readHostAndPosition(module);
+    if (isPositionJump(playPosMs, lastPosMs)) placeLineSlots(lineSlots, lyrics, playPosMs);
+    lastPosMs = playPosMs;
+    if (isSongChange() && !changeSong(module)) return;
+    updateWindowTitle();
+    HDC window = GetDC(mainWindow);
+    if (!window) return;
+    if (lyricsLoaded) {
+        drawLyrics(window);
+    } else {
+        drawNotFound(window);
+        retryLookup(module);
+    }
+    ReleaseDC(mainWindow, window);
+}
+
+// Draws the frame again from what the last frame left: the lines as far as they were wiped, the
+// tag lists and the not-found text; the caret comes back with the next pointer frame.
+void paintRecorderWindow(HWND window, HDC dc) {
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(dc, &client, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    caretShown = 0;
+    if (!recorderBackDC()) return;
+    if (!lyricsLoaded) {
+        drawNotFound(dc);
+        return;
+    }
+    for (int s = 0; s < 2; s++)
+        if (slotShown[s] && !lineSlots[s].dirty) copySlotIntoWindow(dc, s, slotFraction[s]);
+    drawTagLists(dc);
 }

@@ -6,9 +6,15 @@
 struct VisModule;
 
 void renderRecorderFrame(VisModule *module);
+// Writes the lyrics to lyricsPath. When that fails the user is told (an error box owned by `owner`)
+// and 0 is returned: the caller keeps `modified` set.
+int saveRecorderLyrics(HWND owner);
+
 // Paints the window from the memory bitmap (WM_PAINT).
 void paintRecorderWindow(HWND window, HDC dc);
 
 // Owned by the recorder's Init and Quit.
 HDC recorderBackDC();
 HFONT recorderTextBoxFont(int box);
+// Creates both text-box fonts again (deleting the old ones) and sets lyricFontHeight from them.
+void createRecorderTextBoxFonts();
