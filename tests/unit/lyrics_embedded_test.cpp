@@ -44,7 +44,9 @@ TEST_F(EmbeddedSearch, Search) {
     for (const Case &c : cases) {
         LyricsForm form = kFormTxt;
         EXPECT_EQ(blockOf(c.tail, &form), c.block) << c.name;
-        if (!c.block.empty()) EXPECT_EQ(form, c.form) << c.name;
+        if (!c.block.empty()) {
+            EXPECT_EQ(form, c.form) << c.name;
+        }
     }
 }
 

@@ -27,7 +27,9 @@ static void expectParses(LyricsForm form, const ParseCase *cases, size_t count, 
     for (size_t i = 0; i < count; i++) {
         const ParseCase &c = cases[i];
         EXPECT_EQ(parseText(c.input, form, mode), c.result) << c.name;
-        if (c.result) EXPECT_EQ(documentSummary(lyrics), c.rows) << c.name;
+        if (c.result) {
+            EXPECT_EQ(documentSummary(lyrics), c.rows) << c.name;
+        }
     }
 }
 

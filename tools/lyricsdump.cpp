@@ -1,0 +1,143 @@
+// lyricsdump: finds and reads the lyrics of a song exactly as the plug-in does, and prints the
+// document; with --write it saves it again as the recorder does.
+//
+//   lyricsdump [--recorder] [--lyrics-path DIR] [--default-font NAME] [--default-font-size N]
+//              [--title TEXT] [--write OUT] SONG_PATH
+//
+// Output: one field per line, TAB-separated, LF line ends, text bytes as they are (Shift-JIS).
+// Exit status: 0 lyrics loaded, 1 none found (or the save failed), 2 bad arguments.
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "host/module_state.h"
+#include "lyrics/file_replace_win32.h"
+#include "lyrics/lyrics_document.h"
+#include "lyrics/lyrics_lookup.h"
+#include "lyrics/lyrics_path.h"
+#include "lyrics/lyrics_writer.h"
+#include "recorder/recorder_state.h"
+#include "settings/settings.h"
+
+namespace {
+
+struct Arguments {
+    bool recorder = false;
+    const char *lyricsFolder = "";
+    const char *defaultFont = "ＭＳ ゴシック";  // the settings' initial face
+    int32_t defaultFontSize = 32;
+    const char *title = "";
+    const char *writeTo = nullptr;
+    const char *song = nullptr;
+};
+
+int usage(const char *why) {
+    fprintf(stderr, "lyricsdump: %s (usage: lyricsdump [--recorder] [--lyrics-path DIR] [--default-font NAME] "
+                    "[--default-font-size N] [--title TEXT] [--write OUT] SONG_PATH)\n", why);
+    return 2;
+}
+
+bool parseNumber(const char *text, int32_t *value) {
+    char *end = nullptr;
+    long n = strtol(text, &end, 10);
+    if (!*text || *end || n < 0 || n > 100000) return false;
+    *value = (int32_t)n;
+    return true;
+}
+
+// Returns 0 when the arguments are good, else the exit status after the message.
+int parseArguments(int argc, char **argv, Arguments *args) {
+    for (int i = 1; i < argc; i++) {
+        const char *a = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (strcmp(a, "--recorder") == 0) {
+            args->recorder = true;
+        } else if (strcmp(a, "--lyrics-path") == 0 && hasValue) {
+            args->lyricsFolder = argv[++i];
+        } else if (strcmp(a, "--default-font") == 0 && hasValue) {
+            args->defaultFont = argv[++i];
+        } else if (strcmp(a, "--default-font-size") == 0 && hasValue) {
+            if (!parseNumber(argv[++i], &args->defaultFontSize)) return usage("--default-font-size takes a number");
+        } else if (strcmp(a, "--title") == 0 && hasValue) {
+            args->title = argv[++i];
+        } else if (strcmp(a, "--write") == 0 && hasValue) {
+            args->writeTo = argv[++i];
+        } else if (a[0] == '-' && a[1] == '-') {
+            return usage(hasValue ? "unknown option" : "option without its value");
+        } else if (!args->song) {
+            args->song = a;
+        } else {
+            return usage("more than one song path");
+        }
+    }
+    if (!args->song) return usage("no song path");
+    if (strlen(args->lyricsFolder) >= sizeof settings.Lyrics_path) return usage("lyrics folder too long");
+    if (strlen(args->song) >= sizeof songPath) return usage("song path too long");
+    return 0;
+}
+
+// The host of a one-song playlist.
+struct ToolHost {
+    const Arguments *args;
+};
+
+int32_t oneSong(void *) { return 1; }
+const char *songOf(void *ctx, int32_t) { return ((ToolHost *)ctx)->args->song; }
+const char *titleOf(void *ctx, int32_t) { return ((ToolHost *)ctx)->args->title; }
+int32_t noLength(void *) { return 0; }
+
+void printDocument() {
+    printf("loaded\t%d\n", lyricsLoaded);
+    printf("source\t%s\n", lyricsPath);
+    printf("timed\t%d\n", lyrics.timed);
+    printf("title\t%s\n", lyrics.songInfo.title);
+    printf("artist\t%s\n", lyrics.songInfo.artist);
+    printf("words\t%s\n", lyrics.songInfo.words);
+    printf("music\t%s\n", lyrics.songInfo.music);
+    printf("moaby\t%s\n", lyrics.songInfo.moaBy);
+    printf("font_name\t%s\n", lyrics.fontName);
+    printf("font_size\t%d\n", lyrics.fontSize);
+    printf("font_height\t%d\n", lyricFontHeight);
+    printf("last_line\t%d\n", lyrics.lastLine);
+    for (int32_t row = 0; row <= lyrics.lastLine && row < kMaxLines; row++) {
+        const LyricLine &line = lyrics.lines[row];
+        printf("row\t%d\t%d\t%s", row, line.blankBefore, line.text);
+        for (int32_t k = 0; k < kWorkingSlots; k++) printf("\t%d:%d", line.tags[k].time, line.tags[k].pos);
+        printf("\n");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    _setmode(_fileno(stdout), _O_BINARY);  // lines end with LF alone
+    Arguments args;
+    if (int status = parseArguments(argc, argv, &args)) return status;
+
+    // The player reads as the host's visualisation; --recorder reads as the editing recorder
+    // (blank lines of a ".txt" remembered, tracking not armed).
+    activeModule = args.recorder ? 1 : 0;
+    displayOnly = 0;
+    recorder.trackingArmed = 0;
+    copyTruncated(settings.Lyrics_path, sizeof settings.Lyrics_path, args.lyricsFolder);
+    copyTruncated(settings.DefaultFont, sizeof settings.DefaultFont, args.defaultFont);
+    settings.DefaultFontSize = args.defaultFontSize;
+    useWin32FileReplace();
+
+    ToolHost tool = {&args};
+    SongHost host = {oneSong, songOf, titleOf, noLength, nullptr, &tool};
+    loadLyricsForSong(host, 0);
+    printDocument();
+    fflush(stdout);
+    if (!lyricsLoaded) {
+        fprintf(stderr, "lyricsdump: no lyrics found for %s\n", args.song);
+        return 1;
+    }
+    if (args.writeTo && !writeLyrics(args.writeTo)) {
+        fprintf(stderr, "lyricsdump: not saved: %s\n", lyricsWriteFailure());
+        return 1;
+    }
+    return 0;
+}
