@@ -335,7 +335,15 @@ static void answerDialog(HWND dialog) {
 
 // A pop-up menu: log its entries, then choose the queued command or dismiss it.
 static void answerMenu(HWND menuWindow) {
-    HMENU menu = (HMENU)SendMessageA(menuWindow, 0x01E1 /* MN_GETHMENU */, 0, 0);
+    HMENU menu = NULL;
+    for (int tries = 0; tries < 20 && !IsMenu(menu); tries++) {
+        DWORD_PTR answer = 0;
+        if (SendMessageTimeoutA(menuWindow, 0x01E1 /* MN_GETHMENU */, 0, 0, SMTO_ABORTIFHUNG, 200, &answer))
+            menu = (HMENU)answer;
+        if (!IsMenu(menu)) menu = (HMENU)GetWindowLongPtrA(menuWindow, 0);
+        if (!IsMenu(menu)) Sleep(10);
+    }
+    if (!IsMenu(menu)) menu = NULL;
     char line[2048] = "menu";
     int count = menu ? GetMenuItemCount(menu) : 0;
     for (int i = 0; i < count; i++) {
@@ -499,6 +507,8 @@ static void postRenderRequests(int n) {
     PostMessageA(agentWindow, kRequestRender, n, 1);
 }
 
+void pumpFor(DWORD ms);
+
 static DWORD stepTimeoutMs = 30000;
 
 // Waits for the plug-in thread to finish a request, answering the plug-in's queries meanwhile.
@@ -535,8 +545,10 @@ static void settle() {
     LONG seen;
     do {
         seen = dialogsSeen;
-        request(kRequestSync, 0, "sync");
-        Sleep(seen == dialogsSeen ? 0 : 60);
+        // Three round trips: what a handler posts is handled before the next sync arrives.
+        // A box or menu opened on the way shows within a few of the watcher's polls.
+        for (int i = 0; i < 3; i++) request(kRequestSync, 0, "sync");
+        pumpFor(60);
     } while (seen != dialogsSeen);
 }
 
@@ -717,7 +729,7 @@ static void queueDialogAction(int control, const char *verb, const char *value) 
     LeaveCriticalSection(&watchLock);
 }
 
-static void pumpFor(DWORD ms) {
+void pumpFor(DWORD ms) {
     DWORD start = GetTickCount();
     while (GetTickCount() - start < ms) {
         MsgWaitForMultipleObjects(0, NULL, FALSE, 10, QS_ALLINPUT);
