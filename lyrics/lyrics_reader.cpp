@@ -463,7 +463,7 @@ int findEmbeddedBlock(const char *data, int32_t size, EmbeddedBlock *block) {
 // [SECTION] readLyrics
 // -----------------------------------------------------------------------------------------------
 
-// The one read buffer: the file, or the song's tail, at most 50000 bytes.
+// The one read buffer: the file, or the song's tail.
 static char readBuffer[kMaxLyricsFileBytes];
 
 static FILE *openBeside(const char *path, const char *extension) {

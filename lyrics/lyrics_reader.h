@@ -5,11 +5,14 @@
 #include <stdint.h>
 
 #include "lyrics/lyrics_document.h"
+#include "lyrics/lyrics_writer.h"
 
 enum LyricsForm : int32_t { kFormMoa = 0, kFormTxt = 1 };
 
 enum {
-    kMaxLyricsFileBytes = 50000,
+    // Everything the writer can produce is read back (a full document of long tagged lines is
+    // well over 50000 bytes).
+    kMaxLyricsFileBytes = kMaxLyricsFileSize,
     kEmbeddedTailBytes = 8000,
     kMaxLineLength = 9999,
 };
