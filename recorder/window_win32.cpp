@@ -22,10 +22,13 @@
 #include "host/plugin_win32.h"
 #include "lyrics/lookup_win32.h"
 #include "lyrics/lyrics_document.h"
+#include "lyrics/lyrics_path.h"
 #include "lyrics/lyrics_writer.h"
 #include "recorder/drop_path.h"
+#include "recorder/mouse_tracking.h"
 #include "recorder/recorder_display_win32.h"
 #include "recorder/recorder_state.h"
+#include "recorder/tag_edit.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 #include "settings/settings_dialog_win32.h"
@@ -100,9 +103,10 @@ static int saveEdits(HWND window) {
         return 0;
     }
     if (writeLyrics(lyricsPath)) return 1;
+    char target[kPathSize] = "";
+    replaceExtension(target, sizeof target, lyricsPath, "moa");
     char text[kPathSize + 200];
-    snprintf(text, sizeof text, "歌詞ファイルを保存できませんでした。\n%s\n(%s)", lyricsPath,
-             lyricsWriteFailure());
+    snprintf(text, sizeof text, "歌詞ファイルを保存できませんでした。\n%s\n(%s)", target, lyricsWriteFailure());
     showError(window, text);
     return 0;
 }
@@ -214,9 +218,11 @@ static int onKeyDown(HWND window, WPARAM key) {
         break;
     case VK_DOWN: postHostCommand(window, kCmdVolumeDown); break;
     case VK_DELETE:
-        // Deleting a tag (recorder) and clearing the reservation input (player) are done by the
-        // tag editing and reservation code.
-        if (activeModule == 0) lineSlots[0].dirty = lineSlots[1].dirty = 1;
+        // In the player the reservation code clears its input.
+        if (activeModule == 0)
+            lineSlots[0].dirty = lineSlots[1].dirty = 1;
+        else if (isEditingRecorder() && !animEditActive)
+            deleteTagAtPointer();
         break;
     default: break;
     }
@@ -234,10 +240,13 @@ static void startTracking() {
     resumeTracking();
 }
 
-// Character keys, upper and lower case alike, the same in both modules. The tag edits (A, M, Z's
-// undo), the dialogs (I) and the picture keys (1 to 9) belong to the editing code.
+// Character keys, upper and lower case alike, the same in both modules. The song-information dialog
+// (I) and the picture keys (1 to 9) belong to the dialogs and the animation editing.
 static void onChar(HWND window, WPARAM ch) {
     switch (ch >= 'A' && ch <= 'Z' ? ch + ('a' - 'A') : ch) {
+    case 'a': oneLineAdjust(); break;
+    case 'm': allLinesAdjust(); break;
+    case 'z': undoEdit(); break;
     case 'q': recorder.scrollRequest = -1; break;
     case 'w': recorder.scrollRequest = +1; break;
     case 'r': reloadWithQuestion(window); break;
@@ -273,8 +282,9 @@ static void onCommand(HWND window, WPARAM id) {
     case CMD_REDO_ALL: reloadLyrics(window); break;
     case CMD_SETTINGS: openSettings(window); break;
     case CMD_ALWAYS_ON_TOP: toggleAlwaysOnTop(window); break;
-    // Undo (40013), the song-information, tag and lyric dialogs (40009, 40020, 40021), the about box
-    // (40008) and the frame definition (40015) are carried out by the editing code.
+    case CMD_UNDO: undoEdit(); break;
+    // The song-information, tag and lyric dialogs (40009, 40020, 40021), the about box (40008) and
+    // the frame definition (40015) are carried out by the dialogs.
     default: break;
     }
 }
@@ -333,11 +343,28 @@ static const char *hintAboveTheLines() {
     return "左クリックでタグを、Ctrl+左クリックで同じ場所に２つ目のタグを挿入します。";
 }
 
+static int32_t measureWithDc(void *context, const char *bytes, int32_t count) {
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A((HDC)context, bytes, count, &size);
+    return size.cx;
+}
+
+// Mouse tracking samples the pointer's passage over the current row's characters, measured in the
+// font the row is drawn with.
+static void trackPointer(HWND window) {
+    HDC dc = GetDC(window);
+    HGDIOBJ previous = SelectObject(dc, recorderTextBoxFont(recorder.currentRow));
+    trackMouseMove(measureWithDc, dc);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+}
+
 static void onMouseMove(HWND window, LPARAM at) {
     recorder.mouseX = (short)LOWORD(at);
     recorder.mouseY = (short)HIWORD(at);
     if (displayOnly && recorder.dragging) dragTo(window);
     if (isEditingRecorder() && recorder.mouseY < 78) showStatus(hintAboveTheLines());
+    if (activeModule == 1) trackPointer(window);
 }
 
 static void onLeftButtonDown(HWND window, WPARAM keys, LPARAM at) {
@@ -356,8 +383,9 @@ static void onLeftButtonDown(HWND window, WPARAM keys, LPARAM at) {
         PostMessageA(window, WM_COMMAND, CMD_EDIT_LYRICS, 0);
     } else if (y > 78) {
         if (recorder.hoverTag) PostMessageA(window, WM_COMMAND, CMD_EDIT_TAG, 0);
+    } else {
+        placeTag((keys & MK_CONTROL) != 0);
     }
-    // A click on the lines (y <= 78) places a tag at the caret: the tag editing code's work.
 }
 
 static void onLeftButtonUp() {
@@ -367,8 +395,10 @@ static void onLeftButtonUp() {
 
 static void onRightButtonDown(HWND window) {
     if (activeModule == 0) return;
-    // During mouse tracking the right button moves to the other row (tag editing code).
-    if (recorder.trackingActive) return;
+    if (recorder.trackingActive) {
+        switchTrackingRow();
+        return;
+    }
     showContextMenu(window);
 }
 
@@ -442,6 +472,7 @@ static void onCreate(HWND window, CREATESTRUCTA *cs) {
     // The tick paces the reservation display and the pointer hiding: five ticks a second keep the
     // reservation messages up for about a second and blink the idle text every two.
     SetTimer(window, kTickTimer, kTickIntervalMs, NULL);
+    tagEditStatusSink = showStatus;
     statusBar = NULL;
     if (activeModule != 1 || skinLoaded || displayOnly) return;
     InitCommonControls();

@@ -18,7 +18,7 @@ def write_ini(text):
 def window_open(run, after):
     """Whether the recorder window was still there at the `windows` step logged after `after`."""
     lines = run.lines[run.lines.index(after):]
-    return any(l.startswith("window ZizOdo | KARAOKE recorder") for l in lines)
+    return any(l.startswith("window ZizOdo |") for l in lines)
 
 
 def test_dropped_files_add_the_song_of_the_same_name():
@@ -78,6 +78,72 @@ def test_always_in_front_toggles_and_is_saved():
     check(window and int(window[0].split(" ex ")[1], 16) & 0x8, "the window is top-most", run)
     with open(run.file("moa_amp.ini"), encoding="cp932") as f:
         check("AlwaysOnTop=1" in f.read(), "saved with the settings", run)
+
+
+
+EDITED_SONG = """@title=Spring
+@artist=Traditional
+
+[00:01:00]first line here
+[00:05:00]second line here
+[00:09:00]third line here
+"""
+
+
+def song_folder(moa=EDITED_SONG, extra=None):
+    def setup(unix_dir):
+        with open(os.path.join(unix_dir, "a.moa"), "w", encoding="cp932", newline="\r\n") as f:
+            f.write(moa)
+        if extra:
+            extra(unix_dir)
+    return setup
+
+
+# Play to 2 s and click on the upper line: a tag is placed, and the document has changes.
+EDIT = """playlist $DIR\\a.mp3|a.mp3|240
+play
+pos 2000
+init
+render 3
+move 60 39
+render 2
+click 60 39
+render 2
+"""
+QUESTION = "messagebox zizodo | Spring/Traditional の変更を保存しますか？"
+
+
+def test_close_with_changes_asks_and_cancel_keeps_everything():
+    run = run_host("close_cancel", EDIT + "answer cancel\nchar x\nlog kept\nwindows\n"
+                   "answer yes\nchar s\nquit\n", module=1, setup=song_folder())
+    check(run.count(QUESTION) == 2, "X asked, then S asked again: the changes were kept", run)
+    check(window_open(run, "log kept"), "Cancel keeps the window", run)
+    with open(run.file("a.moa"), encoding="cp932") as f:
+        saved = f.read()
+    check("[00:02:" in saved, "Yes to S saved the tag placed at 2 s", run)
+
+
+def test_close_with_changes_no_discards():
+    run = run_host("close_no", EDIT + "answer no\nkey 27\nwindows\n", module=1, setup=song_folder())
+    check(run.count(QUESTION) == 1, "asked once", run)
+    check(not run.find("window ZizOdo"), "No closes", run)
+    with open(run.file("a.moa"), encoding="cp932") as f:
+        check("[00:02:" not in f.read(), "nothing saved", run)
+
+
+def test_failed_save_keeps_changes_and_says_so():
+    def block_target(unix_dir):
+        # The lyrics come from a.txt; the save goes to a.moa, which is a folder here and cannot be
+        # replaced by a file.
+        os.replace(os.path.join(unix_dir, "a.moa"), os.path.join(unix_dir, "a.txt"))
+        os.makedirs(os.path.join(unix_dir, "a.moa"))
+    run = run_host("save_fails", EDIT + "answer yes\nanswer ok\nchar s\nlog after-save\n"
+                   "answer cancel\nkey 27\nlog after-close\nwindows\n", module=1,
+                   setup=song_folder(extra=block_target))
+    errors = run.find("messagebox エラー")
+    check(len(errors) == 1, "the failed save is reported", run)
+    check(len(run.find("messagebox zizodo")) == 2, "closing still asks after the failed save", run)
+    check(window_open(run, "log after-close"), "Cancel keeps the window and its changes", run)
 
 
 if __name__ == "__main__":
