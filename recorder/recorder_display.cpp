@@ -363,14 +363,18 @@ int32_t formatSaveQuestion(char *out, int32_t outSize, const SongInfo &info, int
 }
 
 //-----------------------------------------------------------------------------
-// Mouse tracking at a new song
+// Mouse tracking
 //-----------------------------------------------------------------------------
 
-void startTrackingForNewSong(RecorderState &state) {
+void resumeMouseTracking(RecorderState &state) {
+    state.trackingActive = 1;
+    state.trackingStarted = 0;
+    state.mouseX = kEditLineLeft;
+    state.pointerCountdown = 5;
+}
+
+void startMouseTracking(RecorderState &state) {
     state.currentRow = 0;
     state.trackingArmed = 1;
-    state.trackingActive = 1;
-    state.mouseX = kEditLineLeft;
-    state.trackingStarted = 0;
-    state.pointerCountdown = 5;
+    resumeMouseTracking(state);
 }

@@ -168,7 +168,10 @@ int32_t formatSaveQuestion(char *out, int32_t outSize, const SongInfo &info, int
 // Appends `text` (at most `textMax` bytes) to `out`, cut at a whole Shift-JIS character.
 int32_t appendWholeCharacters(char *out, int32_t outSize, int32_t length, const char *text, int32_t textMax);
 
-// ---- Mouse tracking at a new song ----
+// ---- Mouse tracking ----
 
-// The new song starts with mouse tracking on its first line (RunAfterMode).
-void startTrackingForNewSong(RecorderState &state);
+// Tracking goes on after a modal question or dialog: from the left end of the current row, with
+// the pointer pinned again shortly.
+void resumeMouseTracking(RecorderState &state);
+// Tracking starts on the first row (the T key, and a new song while RunAfterMode is on).
+void startMouseTracking(RecorderState &state);

@@ -133,7 +133,7 @@ static int changeSong(VisModule *module) {
     if (!offerToSaveLeftSong()) return 0;
     memcpy(prevSongPath, songPath, kPathSize);
     readRecorderSettings(module);
-    if (settings.RunAfterMode) startTrackingForNewSong(recorder);
+    if (settings.RunAfterMode) startMouseTracking(recorder);
     loadSongAndFonts(module);
     // The rows on screen are those of the new document, wherever the new song starts.
     placeLineSlots(lineSlots, lyrics, playPosMs);
