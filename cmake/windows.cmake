@@ -25,7 +25,7 @@ target_link_options(vis_karaoke PRIVATE ${winlink} -Wl,--enable-stdcall-fixup -W
 add_executable(karaoke_host standin/karaoke_host.cpp)
 target_compile_options(karaoke_host PRIVATE ${winflags})
 target_include_directories(karaoke_host PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(karaoke_host PRIVATE gdi32 user32 comctl32 comdlg32)
+target_link_libraries(karaoke_host PRIVATE ddraw gdi32 user32 comctl32 comdlg32)
 target_link_options(karaoke_host PRIVATE ${winlink} -mconsole)
 
 file(GLOB tool_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/*.cpp)

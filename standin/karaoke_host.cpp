@@ -14,6 +14,7 @@
 // [SECTION] Script
 #include <windows.h>
 #include <commctrl.h>
+#include <ddraw.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <stdarg.h>
@@ -415,7 +416,32 @@ static DWORD WINAPI watchDialogs(void *) {
 
 // Requests from the script to the plug-in's thread go through a message-only window there, so that
 // they are served also while the plug-in runs a modal loop (a message box inside a frame).
-enum { kRequestInit = WM_APP + 1, kRequestRender, kRequestQuit, kRequestSync };
+enum { kRequestInit = WM_APP + 1, kRequestRender, kRequestQuit, kRequestSync, kRequestBench };
+
+// A timed run of Render calls on the plug-in thread: each frame moves the clock by `stepMs`, or,
+// with `jumpTo` set, alternates between `from` and `jumpTo` (every frame is then a seek that puts
+// new lines into both slots).
+struct BenchRun {
+    int frames;
+    int stepMs;
+    LONG from;
+    LONG jumpTo;
+};
+
+static double secondsNow() {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return (double)now.QuadPart / (double)frequency.QuadPart;
+}
+
+static double threadCpuSeconds() {
+    FILETIME created, exited, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+    ULONGLONG k = ((ULONGLONG)kernel.dwHighDateTime << 32) | kernel.dwLowDateTime;
+    ULONGLONG u = ((ULONGLONG)user.dwHighDateTime << 32) | user.dwLowDateTime;
+    return (double)(k + u) / 1e7;
+}
 
 static VisModule *module;
 static HANDLE requestDone;
@@ -441,6 +467,25 @@ static LRESULT CALLBACK agentProc(HWND window, UINT message, WPARAM wParam, LPAR
         SetEvent(requestDone);
         return 0;
     case kRequestSync: SetEvent(requestDone); return 0;
+    case kRequestBench: {
+        BenchRun *run = (BenchRun *)lParam;
+        positionMs = run->from;
+        module->Render(module);  // the starting lines are in place before timing
+        double wall = secondsNow(), cpu = threadCpuSeconds();
+        for (int i = 0; i < run->frames; i++) {
+            if (run->jumpTo)
+                positionMs = (i & 1) ? run->from : run->jumpTo;
+            else
+                positionMs += run->stepMs;
+            module->Render(module);
+        }
+        wall = secondsNow() - wall;
+        cpu = threadCpuSeconds() - cpu;
+        logLine("bench %s %d frames: %.1f us wall, %.1f us cpu per frame", run->jumpTo ? "linechange" : "steady",
+                run->frames, wall * 1e6 / run->frames, cpu * 1e6 / run->frames);
+        SetEvent(requestDone);
+        return 0;
+    }
     default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
@@ -741,6 +786,42 @@ void pumpFor(DWORD ms) {
     }
 }
 
+// The yardstick of the frame benchmarks: one plain 640 x 480 copy between two off-screen
+// DirectDraw surfaces of the display's format, through a DirectDraw object of our own.
+static void benchSurfaceCopy(int copies) {
+    IDirectDraw *dd = NULL;
+    if (DirectDrawCreate(NULL, &dd, NULL) != DD_OK) {
+        logLine("bench copy unavailable");
+        return;
+    }
+    dd->SetCooperativeLevel(hostWindow, DDSCL_NORMAL);
+    IDirectDrawSurface *surfaces[2] = {NULL, NULL};
+    for (IDirectDrawSurface *&surface : surfaces) {
+        DDSURFACEDESC desc;
+        memset(&desc, 0, sizeof desc);
+        desc.dwSize = sizeof desc;
+        desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
+        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+        desc.dwWidth = 640;
+        desc.dwHeight = 480;
+        if (dd->CreateSurface(&desc, &surface, NULL) != DD_OK) surface = NULL;
+    }
+    if (surfaces[0] && surfaces[1]) {
+        RECT all = {0, 0, 640, 480};
+        double wall = secondsNow(), cpu = threadCpuSeconds();
+        for (int i = 0; i < copies; i++) surfaces[0]->BltFast(0, 0, surfaces[1], &all, DDBLTFAST_WAIT);
+        wall = secondsNow() - wall;
+        cpu = threadCpuSeconds() - cpu;
+        logLine("bench copy %d copies: %.1f us wall, %.1f us cpu per copy", copies, wall * 1e6 / copies,
+                cpu * 1e6 / copies);
+    } else {
+        logLine("bench copy unavailable");
+    }
+    for (IDirectDrawSurface *surface : surfaces)
+        if (surface) surface->Release();
+    dd->Release();
+}
+
 // Calls Render from this (the main) thread instead of the plug-in thread, as some hosts do.
 static void renderFromMainThread(int n) {
     for (int i = 0; i < n; i++) module->Render(module);
@@ -837,6 +918,19 @@ static void runStep(char *line) {
         char *what = nextWord(&rest);
         while (*rest == ' ') rest++;
         if (what) queueDialogAction(n, what, rest);
+    } else if (!strcmp(verb, "bench")) {
+        // bench steady <frames> <from ms> <step ms> | bench linechange <frames> <from ms> <to ms>
+        char *framesArg = nextWord(&rest), *fromArg = nextWord(&rest), *lastArg = nextWord(&rest);
+        BenchRun run = {framesArg ? atoi(framesArg) : 100, 25, fromArg ? atol(fromArg) : 0, 0};
+        if (arg && !strcmp(arg, "linechange"))
+            run.jumpTo = lastArg ? atol(lastArg) : 0;
+        else
+            run.stepMs = lastArg ? atoi(lastArg) : 25;
+        ResetEvent(requestDone);
+        PostMessageA(agentWindow, kRequestBench, 0, (LPARAM)&run);
+        waitForRequest("bench");
+    } else if (!strcmp(verb, "benchcopy")) {
+        benchSurfaceCopy(arg ? n : 1000);
     } else if (!strcmp(verb, "reenter")) {
         renderInsideNextBox = arg ? n : 1;
     } else if (!strcmp(verb, "choose")) {

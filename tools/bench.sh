@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Benchmarks (never part of the tests): the player's frame cost in the stand-in host against a bare
+# 640 x 480 surface copy measured in the same run, and the lyrics reader and writer. Prints ratios.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash tools/setup.sh >/dev/null
+SKIP_SETUP=1 bash tools/build.sh >/dev/null
+source tools/wine_env.sh
+start_wine_env
+trap stop_wine_env EXIT
+
+stage="$WINEPREFIX/drive_c/bench"
+rm -rf "$stage" && mkdir -p "$stage"
+cp build/mingw/vis_karaoke.dll demo/demo.moa bench/player.script "$stage/"
+timeout 300 wine explorer /desktop=karaoke,640x480 build/mingw/karaoke_host.exe \
+  --dll 'C:\bench\vis_karaoke.dll' --log 'C:\bench\host.log' 'C:\bench\player.script' || true
+echo "== player frame (stand-in host, Wine virtual desktop 640x480x16)"
+grep '^bench' "$stage/host.log" || { echo "no figures"; exit 1; }
+python3 - "$stage/host.log" <<'PY'
+import re, sys
+lines = open(sys.argv[1], encoding="utf-8").read().splitlines()
+copy = [float(re.search(r"([\d.]+) us cpu", l).group(1)) for l in lines if l.startswith("bench copy") and "cpu" in l]
+runs = {l.split()[1]: float(re.search(r"([\d.]+) us cpu", l).group(1)) for l in lines
+        if l.startswith("bench steady") or l.startswith("bench linechange")}
+if copy and runs:
+    base = sum(copy) / len(copy)
+    for name, cost in runs.items():
+        print("%-10s %8.1f us cpu per frame = %5.2f x a bare 640x480 surface copy (%.1f us)" % (name, cost, cost / base, base))
+PY
+echo "== lyrics reader and writer"
+SKIP_SETUP=1 bash tools/bench_lyrics.sh
