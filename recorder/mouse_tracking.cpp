@@ -32,10 +32,18 @@ static int32_t characterOffsets(const char *text, int32_t length, int32_t off[kM
     return n;
 }
 
+// Points the pointer went past without taking them (a narrow character whose second point lies
+// beyond the next one's first, or a jump at the end of the line) count as passed now: otherwise
+// the line would be timed with a sample left over from an earlier line.
+static void fillSamplesUpTo(int32_t last, int32_t now) {
+    int32_t from = recorder.trackingHigh > 1 ? recorder.trackingHigh - 1 : 0;
+    for (int32_t i = from; i <= last && i < kTrackingSampleCount; i++) recorder.trackingSamples[i] = now;
+}
+
 static void takeSample(int32_t index, int32_t now) {
     if (index < 0 || index >= kTrackingSampleCount) return;
+    fillSamplesUpTo(index, now);
     recorder.trackingHigh = index + 2;
-    recorder.trackingSamples[index] = now;
 }
 
 // Records the moments the pointer first passes one and two thirds of each character.
@@ -50,13 +58,6 @@ static void sampleLine(const LyricLine &row, int32_t x, int32_t now, MeasureText
         if (prev + (2 * w) / 3 + 3 < x && recorder.trackingHigh < 2 * k + 3) takeSample(2 * k + 1, now);
         prev = cur;
     }
-}
-
-// Points the pointer jumped over at the end of the line count as passed now, so that no sample
-// of an earlier line is taken for this one.
-static void fillUntakenSamples(int32_t n, int32_t now) {
-    int32_t from = recorder.trackingHigh > 1 ? recorder.trackingHigh - 1 : 0;
-    for (int32_t i = from; i < 2 * n && i < kTrackingSampleCount; i++) recorder.trackingSamples[i] = now;
 }
 
 // Tags where the pace of the samples changes: the start, up to seven in-line tags, the closing
@@ -110,7 +111,7 @@ static TrackingResult finishLine(int32_t line, int32_t now) {
     int32_t length = textLengthOf(row);
     int32_t off[kMaxCharacters + 1];
     int32_t n = characterOffsets(row.text, length, off);
-    fillUntakenSamples(n, now);
+    fillSamplesUpTo(2 * n - 1, now);
     deriveTags(row, off, n, length, now);
     recorder.modified = 1;
     lineSlots[recorder.currentRow].dirty = 1;
