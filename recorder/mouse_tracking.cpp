@@ -5,20 +5,12 @@
 #include "lyrics/lyrics_document.h"
 #include "recorder/recorder_display.h"
 #include "recorder/recorder_state.h"
+#include "recorder/tag_edit.h"
 
 // Two samples for every character of the longest line.
 static_assert(kTrackingSampleCount >= 2 * (kLineTextSize - 1), "a sample pair for every character");
 
 enum { kMaxCharacters = kLineTextSize - 1 };
-
-static int32_t nowCs() { return (int32_t)(playPosMs / 10u); }
-
-// The row of the document tracked in the current display row, or -1 when it shows none.
-static int32_t trackedLine() {
-    if (recorder.currentRow != 0 && recorder.currentRow != 1) return -1;
-    int32_t line = lineSlots[recorder.currentRow].line;
-    return isRowInDocument(lyrics, line) ? line : -1;
-}
 
 // Byte offsets of the characters of `text` (a lead byte takes its trail byte along); off[n] is
 // the length. Returns n.
@@ -102,7 +94,7 @@ static void restartOnOtherRow() {
 }
 
 static int32_t currentRowTextLength() {
-    int32_t line = trackedLine();
+    int32_t line = currentLine();
     return line < 0 ? 0 : textLengthOf(lyrics.lines[line]);
 }
 
@@ -129,7 +121,7 @@ static TrackingResult finishLine(int32_t line, int32_t now) {
 TrackingResult trackMouseMove(MeasureTextFn measure, void *context) {
     TrackingResult none = {0, 0, 0};
     if (!recorder.trackingActive || displayOnly || hostPlayState == 0 || !measure) return none;
-    int32_t line = trackedLine();
+    int32_t line = currentLine();
     if (line < 0) return none;
     int32_t now = nowCs();
     if (!recorder.trackingStarted && recorder.mouseX > kTrackingStartFromX) {

@@ -48,15 +48,12 @@ static void tellStatus(const char *text) {
 // [SECTION] Row and slot helpers
 //-----------------------------------------------------------------------------
 
-static int32_t nowCs() { return (int32_t)(playPosMs / 10u); }
+int32_t nowCs() { return (int32_t)(playPosMs / 10u); }
 
 static int isValidRow(int32_t line) { return line >= 0 && line < kMaxLines; }
 
-static int isValidCurrentRow() { return recorder.currentRow == 0 || recorder.currentRow == 1; }
-
-// The document row shown in the current display row, or -1 when that row shows nothing.
-static int32_t currentLine() {
-    if (!isValidCurrentRow()) return -1;
+int32_t currentLine() {
+    if (recorder.currentRow != 0 && recorder.currentRow != 1) return -1;
     int32_t line = lineSlots[recorder.currentRow].line;
     return isRowInDocument(lyrics, line) ? line : -1;
 }

@@ -22,6 +22,13 @@
 typedef void (*StatusSink)(const char *text);
 extern StatusSink tagEditStatusSink;
 
+// ---- Shared with mouse tracking ----
+
+// Now, in centiseconds.
+int32_t nowCs();
+// The document row shown in the current display row, or -1 when that row shows nothing.
+int32_t currentLine();
+
 // ---- Slot primitives on row `line` of the document ----
 
 // Inserts (time, pos) at slot `index` (0..8), moving the slots from there up by one. A closing tag

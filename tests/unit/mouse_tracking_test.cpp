@@ -38,9 +38,9 @@ class MouseTracking : public ::testing::Test {
         lineSlots[row & 1].lineWidth = pixelsPerByte * (int32_t)strlen(text);
     }
 
-    static TrackingResult moveTo(int32_t x, int32_t nowCs) {
+    static TrackingResult moveTo(int32_t x, int32_t cs) {
         recorder.mouseX = x;
-        playPosMs = (uint32_t)nowCs * 10u;
+        playPosMs = (uint32_t)cs * 10u;
         return trackMouseMove(measureBytes, nullptr);
     }
 

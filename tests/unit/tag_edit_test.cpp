@@ -37,10 +37,10 @@ class TagEdit : public ::testing::Test {
     }
     void TearDown() override { tagEditStatusSink = nullptr; }
 
-    static void at(int32_t row, int32_t caret, int32_t nowCs) {
+    static void at(int32_t row, int32_t caret, int32_t cs) {
         recorder.currentRow = row;
         recorder.caretPos = caret;
-        playPosMs = (uint32_t)nowCs * 10u;
+        playPosMs = (uint32_t)cs * 10u;
     }
     static std::string row(int r) { return rowSummary(lyrics.lines[r]); }
     static bool statusStartsWith(const char *prefix) { return lastStatus.rfind(prefix, 0) == 0; }
