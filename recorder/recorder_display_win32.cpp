@@ -17,6 +17,7 @@
 #include <string.h>
 
 #include "display/line_slot.h"
+#include "display/line_versions_win32.h"
 #include "display/player_fonts_win32.h"
 #include "display/player_position.h"
 #include "display/player_slot.h"
@@ -189,20 +190,6 @@ static void eraseSlotPlace(HDC dc, int s, int32_t fs) {
     if (!animEditActive) eraseRect(dc, kTagListMargin, listTop, right - kTagListMargin, listTop + kTagListHeight);
     eraseRect(dc, kEditLineLeft, kEditLineTop + kEditLineSpacing * s, right - kEditLineLeft,
               fs + 22 + kEditLineSpacing * s);
-}
-
-// One version of the line: a 5 x 5 block of the outer colour, a 3 x 3 block of the inner colour
-// and the face, so the face gets a 1-pixel inner and a 1-pixel outer edge.
-static void drawLineVersion(HDC dc, int32_t top, const char *text, int32_t length, COLORREF outer, COLORREF inner,
-                            COLORREF face) {
-    SetTextColor(dc, outer);
-    for (int x = 0; x <= 4; x++)
-        for (int y = 0; y <= 4; y++) TextOutA(dc, x, top + y, text, length);
-    SetTextColor(dc, inner);
-    for (int x = 1; x <= 3; x++)
-        for (int y = 1; y <= 3; y++) TextOutA(dc, x, top + y, text, length);
-    SetTextColor(dc, face);
-    TextOutA(dc, 2, top + 2, text, length);
 }
 
 static void forgetSlotLine(LineSlot &slot) {

@@ -270,5 +270,81 @@ quit
     check(run.has("status 歌詞ファイルが見つかりません。"), "status says the lyrics are missing", run)
 
 
+# Two songs; a click on the upper line of the first places a tag, so it has changes when the host
+# moves on to the second.
+FIRST_SONG = """@title=Spring
+@artist=Traditional
+
+[00:01:00]first line here
+[00:05:00]second line here
+"""
+SECOND_SONG = """@title=Autumn
+@artist=Other
+
+[00:01:00]another song
+"""
+EDIT_THEN_NEXT = """playlist $DIR\\a.mp3|a.mp3|240
+playlist $DIR\\b.mp3|b.mp3|240
+play
+pos 2000
+init
+render 3
+move 60 39
+render 2
+click 60 39
+render 2
+"""
+SAVE_QUESTION = "messagebox zizodo | Spring/Traditional の変更を保存しますか？"
+
+
+def two_songs(extra=None):
+    def setup(unix_dir):
+        write_file(unix_dir, "a.moa", FIRST_SONG)
+        write_file(unix_dir, "b.moa", SECOND_SONG)
+        if extra:
+            extra(unix_dir)
+    return setup
+
+
+def saved_first_song(run):
+    with open(run.file("a.moa"), encoding="cp932") as f:
+        return "[00:02:" in f.read()
+
+
+def test_song_change_with_changes_asks_before_reloading():
+    cases = [("yes", True), ("no", False)]
+    for answer, saved in cases:
+        run = run_host("recdisp_change_" + answer, EDIT_THEN_NEXT + "answer %s\nselect 1\nrender 2\ntitle\nquit\n"
+                       % answer, module=1, setup=two_songs())
+        check(run.count(SAVE_QUESTION) == 1, "asked once, with the title of the song being left", run)
+        check(saved_first_song(run) == saved, "answer %s: saved %s" % (answer, saved), run)
+        check(run.has("title Autumn/Other --- TIME"), "the second song is loaded", run)
+        check(not run.find("messagebox エラー"), "no error", run)
+
+
+def test_song_change_save_that_fails_keeps_the_changes_and_asks_again():
+    def block_target(unix_dir):
+        # The lyrics come from a.txt; the save goes to a.moa, a folder that no file can replace.
+        os.replace(os.path.join(unix_dir, "a.moa"), os.path.join(unix_dir, "a.txt"))
+        os.makedirs(os.path.join(unix_dir, "a.moa"))
+    run = run_host("recdisp_change_fails", EDIT_THEN_NEXT + """answer yes
+answer ok
+select 1
+render 1
+title
+answer no
+render 2
+title
+quit
+""", module=1, setup=two_songs(block_target))
+    check(run.count("messagebox エラー") == 1, "the failed save is reported", run)
+    # (Read from a.txt, the first song has no header: its title and artist are empty.)
+    questions = [l for l in run.find("messagebox zizodo | ") if l.endswith(" の変更を保存しますか？")]
+    check(len(questions) == 2, "the question comes again: the changes were kept", run)
+    titles = run.find("title ")
+    check(not titles[0].startswith("title Autumn"), "the first song stays until answered", run)
+    check(titles[-1].startswith("title Autumn/Other"), "No discards the changes and loads the next song", run)
+
+
 if __name__ == "__main__":
     sys.exit(main(globals()))
