@@ -146,5 +146,18 @@ def test_failed_save_keeps_changes_and_says_so():
     check(window_open(run, "log after-close"), "Cancel keeps the window and its changes", run)
 
 
+def test_render_during_a_frame_draws_nothing():
+    # A song change with changes asks inside the frame; the host asks for three more frames while
+    # the question is open. Had any of them drawn, the song change would have been asked again.
+    def second_song(unix_dir):
+        with open(os.path.join(unix_dir, "b.moa"), "w", encoding="cp932", newline="\r\n") as f:
+            f.write("@title=Other\n[00:01:00]other song\n")
+    run = run_host("render_reentry", EDIT + "playlist $DIR\\b.mp3|b.mp3|240\nselect 1\nreenter 3\n"
+                   "answer no\nrender 1\nrender 2\ntitle\nquit\n", module=1, setup=song_folder(extra=second_song))
+    check(run.has("rendered 3 inside the box"), "frames were asked for inside the question", run)
+    check(run.count(QUESTION) == 1, "asked once: the frames inside the frame drew nothing", run)
+    check(any(l.startswith("title Other/") for l in run.lines), "then the new song was loaded", run)
+
+
 if __name__ == "__main__":
     sys.exit(main(globals()))
