@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds only the plug-in DLL for users and puts it in out/dist/ (drop it into the player's
+# plug-in folder; "moa_amp.ini" is created beside it on the first settings change).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash tools/setup.sh >/dev/null
+if [ ! -f build/mingw/build.ninja ]; then
+  cmake -S . -B build/mingw -G Ninja -DCMAKE_BUILD_TYPE=Release -Wno-dev \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw32.cmake" >/dev/null
+fi
+cmake --build build/mingw --target vis_karaoke
+mkdir -p out/dist
+cp build/mingw/vis_karaoke.dll out/dist/
+i686-w64-mingw32-objdump -p out/dist/vis_karaoke.dll | grep 'DLL Name' | sed 's/^\s*/imports: /'
+echo "dist: out/dist/vis_karaoke.dll"
