@@ -157,6 +157,8 @@ def test_render_during_a_frame_draws_nothing():
     check(run.has("rendered 3 inside the box"), "frames were asked for inside the question", run)
     check(run.count(QUESTION) == 1, "asked once: the frames inside the frame drew nothing", run)
     check(any(l.startswith("title Other/") for l in run.lines), "then the new song was loaded", run)
+    with open(run.file("a.moa"), encoding="cp932") as f:
+        check("[00:02:" not in f.read(), "No discarded the changes of the song left", run)
 
 
 if __name__ == "__main__":
