@@ -101,7 +101,12 @@ static TextBox textBoxOf(int box) {
 // [SECTION] Saving and the song change
 //-----------------------------------------------------------------------------
 
-int saveRecorderLyrics(HWND owner) {
+int saveRecorderEdits(HWND owner) {
+    if (animEditActive) {
+        // The image schedule has no writer in this build: say so rather than drop the edits.
+        showError(owner, "アニメーションファイルを保存できませんでした。");
+        return 0;
+    }
     if (writeLyrics(lyricsPath)) return 1;
     char text[kPathSize + 200];
     snprintf(text, sizeof text, "歌詞ファイルを保存できませんでした。変更はまだ保存されていません。\n%s\n(%s)",
@@ -114,13 +119,13 @@ int saveRecorderLyrics(HWND owner) {
 // failed (the changes stay and the question comes again with the next frame, until they are
 // saved or discarded) or the window closed meanwhile.
 static int offerToSaveLeftSong() {
-    if (!recorder.modified || animEditActive) return 1;
+    if (!recorder.modified) return 1;
     char question[kSaveQuestionSize];
     formatSaveQuestion(question, sizeof question, lyrics.songInfo, animEditActive);
     int answer = MessageBoxA(mainWindow, question, "zizodo", MB_YESNO | MB_ICONEXCLAMATION);
     if (quitting || !mainWindow) return 0;
     if (answer != IDYES) return 1;
-    return saveRecorderLyrics(mainWindow);
+    return saveRecorderEdits(mainWindow);
 }
 
 // The lookup may set lyricFontHeight from the file; the recorder draws with its text boxes' fonts.

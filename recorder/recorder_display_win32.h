@@ -6,9 +6,10 @@
 struct VisModule;
 
 void renderRecorderFrame(VisModule *module);
-// Writes the lyrics to lyricsPath. When that fails the user is told (an error box owned by `owner`)
-// and 0 is returned: the caller keeps `modified` set.
-int saveRecorderLyrics(HWND owner);
+// Saves the edits: the lyrics to lyricsPath (the image schedule while animation editing). When
+// that fails the user is told (an error box owned by `owner`) and 0 is returned: the caller keeps
+// `modified` set, so the changes are still asked about.
+int saveRecorderEdits(HWND owner);
 
 // Paints the window from the memory bitmap (WM_PAINT).
 void paintRecorderWindow(HWND window, HDC dc);
