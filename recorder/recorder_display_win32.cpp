@@ -108,9 +108,11 @@ int saveRecorderEdits(HWND owner) {
         return 0;
     }
     if (writeLyrics(lyricsPath)) return 1;
+    char target[kPathSize] = "";
+    replaceExtension(target, sizeof target, lyricsPath, "moa");
     char text[kPathSize + 200];
     snprintf(text, sizeof text, "歌詞ファイルを保存できませんでした。変更はまだ保存されていません。\n%s\n(%s)",
-             lyricsPath, lyricsWriteFailure());
+             target, lyricsWriteFailure());
     showError(owner, text);
     return 0;
 }

@@ -22,10 +22,9 @@
 #include "host/plugin_win32.h"
 #include "lyrics/lookup_win32.h"
 #include "lyrics/lyrics_document.h"
-#include "lyrics/lyrics_path.h"
-#include "lyrics/lyrics_writer.h"
 #include "recorder/drop_path.h"
 #include "recorder/mouse_tracking.h"
+#include "recorder/recorder_display.h"
 #include "recorder/recorder_display_win32.h"
 #include "recorder/recorder_state.h"
 #include "recorder/tag_edit.h"
@@ -65,70 +64,39 @@ static int isEditingRecorder() {
     return activeModule == 1 && !displayOnly;
 }
 
-// Song titles and artists hold up to 499 bytes each; the question is cut, never overflowed.
-static void formatSaveQuestion(char *out, size_t size) {
-    if (animEditActive)
-        snprintf(out, size, "%s(anm) の変更を保存しますか？", lyrics.songInfo.title);
-    else
-        snprintf(out, size, "%s/%s の変更を保存しますか？", lyrics.songInfo.title, lyrics.songInfo.artist);
-}
-
 static int ask(HWND window, const char *question, UINT buttons) {
     return MessageBoxA(window, question, "zizodo", buttons | MB_ICONEXCLAMATION);
 }
 
 // Modal questions run their own message loop, in which frames and ticks go on: mouse tracking is
 // switched off for them and resumed afterwards.
-static void resumeTracking() {
-    recorder.trackingActive = 1;
-    recorder.trackingStarted = 0;
-    recorder.mouseX = 16;
-    recorder.pointerCountdown = 5;
-}
-
 static void resumeTrackingIfArmed() {
-    if (recorder.trackingArmed) resumeTracking();
+    if (recorder.trackingArmed) resumeMouseTracking(recorder);
 }
 
 //-----------------------------------------------------------------------------
 // [SECTION] Saving, reloading, quitting
 //-----------------------------------------------------------------------------
 
-// Writes the edits: the lyrics beside the file they were read from. The animation schedule has no
-// writer in this build, so saving it fails and says so rather than dropping the edits. A failure
-// is told to the user and leaves `modified` as it was, so closing still asks.
-static int saveEdits(HWND window) {
-    if (animEditActive) {
-        showError(window, "アニメーションファイルを保存できませんでした。");
-        return 0;
-    }
-    if (writeLyrics(lyricsPath)) return 1;
-    char target[kPathSize] = "";
-    replaceExtension(target, sizeof target, lyricsPath, "moa");
-    char text[kPathSize + 200];
-    snprintf(text, sizeof text, "歌詞ファイルを保存できませんでした。\n%s\n(%s)", target, lyricsWriteFailure());
-    showError(window, text);
-    return 0;
-}
-
 // Command 40002: save without asking.
 static void saveNow(HWND window) {
     recorder.modified = 0;
-    if (!saveEdits(window)) recorder.modified = 1;
+    if (!saveRecorderEdits(window)) recorder.modified = 1;
 }
 
 // S key: ask first, and only when there is something to save.
 static void saveWithQuestion(HWND window) {
     if (!recorder.modified) return;
     recorder.trackingActive = 0;
-    char question[2 * kSongInfoSize + 64];
-    formatSaveQuestion(question, sizeof question);
-    if (ask(window, question, MB_YESNO) == IDYES && saveEdits(window)) recorder.modified = 0;
+    char question[kSaveQuestionSize];
+    formatSaveQuestion(question, sizeof question, lyrics.songInfo, animEditActive);
+    if (ask(window, question, MB_YESNO) == IDYES && saveRecorderEdits(window)) recorder.modified = 0;
     resumeTrackingIfArmed();
 }
 
 static void reloadLyrics(HWND window) {
     loadLyricsForSong(moduleOf(window), playlistIndex);
+    createRecorderTextBoxFonts();  // a "@font_size" line must not change the boxes' line height
     recorder.currentRow = 0;
     lineSlots[0].dirty = 1;
     lineSlots[1].dirty = 1;
@@ -160,11 +128,11 @@ static void quitWithQuestion(HWND window) {
 static int confirmClose(HWND window) {
     recorder.trackingActive = 0;
     if (!isEditingRecorder() || !recorder.modified) return 1;
-    char question[2 * kSongInfoSize + 64];
-    formatSaveQuestion(question, sizeof question);
+    char question[kSaveQuestionSize];
+    formatSaveQuestion(question, sizeof question, lyrics.songInfo, animEditActive);
     int answer = ask(window, question, MB_YESNOCANCEL);
     if (answer == IDNO) return 1;
-    if (answer == IDYES && saveEdits(window)) {
+    if (answer == IDYES && saveRecorderEdits(window)) {
         recorder.modified = 0;
         return 1;
     }
@@ -233,12 +201,6 @@ static void onKeyUp(WPARAM key) {
     if (key == VK_SPACE) recorder.lyricLock = 0;
 }
 
-static void startTracking() {
-    if (!settings.RunAfterMode) return;
-    recorder.currentRow = 0;
-    recorder.trackingArmed = 1;
-    resumeTracking();
-}
 
 // Character keys, upper and lower case alike, the same in both modules. The song-information dialog
 // (I) and the picture keys (1 to 9) belong to the dialogs and the animation editing.
@@ -251,7 +213,9 @@ static void onChar(HWND window, WPARAM ch) {
     case 'w': recorder.scrollRequest = +1; break;
     case 'r': reloadWithQuestion(window); break;
     case 's': saveWithQuestion(window); break;
-    case 't': startTracking(); break;
+    case 't':
+        if (settings.RunAfterMode) startMouseTracking(recorder);
+        break;
     case 'x': quitWithQuestion(window); break;
     default: break;
     }
