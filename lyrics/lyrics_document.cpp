@@ -55,6 +55,17 @@ static int32_t nextStartTime(const LyricsDocument &doc, int32_t row) {
     return row + 1 < kMaxLines ? doc.lines[row + 1].tags[0].time : (int32_t)kNoTime;
 }
 
+// The line after has no start time (the song's last line): the wipe ends 3 s after the free
+// slot's time. A free slot holds no real time (the no-time marker, or 0 after a terminator), so
+// the last tag's time stands in for it; 65535 + 300 would keep the last line crawling for eleven
+// minutes.
+static int32_t closingTimeWithoutNextLine(const LyricLine &line, int32_t k) {
+    int32_t present = line.tags[k + 1].time;
+    if (present != kNoTime && present != 0) return (int32_t)((uint32_t)present + 300u);
+    int32_t last = line.tags[k].time;
+    return last == kNoTime ? kNoTime : (int32_t)((uint32_t)last + 300u);
+}
+
 int32_t addClosingTag(LyricsDocument &doc, int32_t row, int writeTerminator) {
     if (row < 0 || row >= kMaxLines) return -1;
     LyricLine &line = doc.lines[row];
@@ -67,7 +78,7 @@ int32_t addClosingTag(LyricsDocument &doc, int32_t row, int writeTerminator) {
         TimeTag &closing = line.tags[k + 1];
         int32_t next = nextStartTime(doc, row);
         closing.pos = length;
-        closing.time = next != kNoTime ? next : (int32_t)((uint32_t)closing.time + 300u);
+        closing.time = next != kNoTime ? next : closingTimeWithoutNextLine(line, k);
         if (writeTerminator && k + 2 < kWorkingSlots) {
             line.tags[k + 2].time = 0;
             line.tags[k + 2].pos = 0;

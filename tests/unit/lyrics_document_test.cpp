@@ -55,8 +55,9 @@ TEST_F(ClosingTag, CompletesTheFirstOpenSlot) {
         {"without terminator", {}, 0, 500, 0, "abc|100:0 500:3"},
         {"after an in-line tag", {{150, 1}}, 1, 500, 1, "abc|100:0 150:1 500:3 0:0"},
         {"already closed", {{150, 1}, {200, 3}}, 2, 500, 1, "abc|100:0 150:1 200:3"},
-        {"next row untimed: empty slot time plus 3 s", {{0, 0}}, 1, kNoTime, 1, "abc|100:0 300:3 0:0"},
-        {"next row untimed, cleared slot", {}, 0, kNoTime, 0, "abc|100:0 65835:3"},
+        // The song's last line ends 3 s after its last tag, whatever the free slot held.
+        {"next row untimed, slot after a terminator", {{0, 0}}, 1, kNoTime, 1, "abc|100:0 400:3 0:0"},
+        {"next row untimed, cleared slot", {}, 0, kNoTime, 0, "abc|100:0 400:3"},
     };
     for (const Case &c : cases) {
         setUpLine(c.slots, c.count, c.nextStart);
