@@ -23,11 +23,11 @@ timeout 300 wine explorer /desktop=karaoke,640x480 build/mingw/karaoke_host.exe 
 cp "$stage/host.log" "$out/" 2>/dev/null || true
 shopt -s nullglob
 for bmp in "$stage"/*.bmp; do
-  convert "$bmp" "$out/$(basename "${bmp%.bmp}").png"
+  /usr/bin/convert "$bmp" "$out/$(basename "${bmp%.bmp}").png"
 done
 wipe=("$out"/wipe_*.png)
 if [ ${#wipe[@]} -gt 1 ]; then
-  convert -delay 10 -loop 0 "${wipe[@]}" "$out/wipe.gif"
+  /usr/bin/convert -delay 10 -loop 0 "${wipe[@]}" "$out/wipe.gif"
 fi
 echo "demo: the frames are in $out"
 ls "$out"
