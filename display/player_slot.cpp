@@ -39,12 +39,15 @@ static void advanceSegment(LineSlot &slot) {
 
 // The finished line makes room for the next row of this slot when that row begins within a
 // second, when a second has passed since the line ended, or at the very start of the song.
-static int mayLeaveFinishedLine(const LyricsDocument &doc, int32_t row, int32_t closingSlot, int64_t p) {
+static int playerMayLeaveFinishedLine(const LyricsDocument &doc, int32_t row, int32_t closingSlot, int64_t p,
+                                      const void *) {
     int32_t successorStart = rowStartTime(doc, row + 2);
     if (successorStart != kNoTime && p + 100 > successorStart) return 1;
     if (p - 100 > tagTime(doc.lines[row], closingSlot)) return 1;
     return p < 100;
 }
+
+static int rowStarts(const LyricsDocument &doc, int32_t row) { return rowStartTime(doc, row) != kNoTime; }
 
 static void moveToNextRow(LineSlot &slot) {
     slot.line += 2;
@@ -53,8 +56,8 @@ static void moveToNextRow(LineSlot &slot) {
     slot.dirty = 1;
 }
 
-float stepLineSlot(LineSlot &slot, LyricsDocument &doc, uint32_t posMs) {
-    if (isSlotIdle(slot, doc)) return 0.0f;
+float stepSlot(LineSlot &slot, LyricsDocument &doc, uint32_t posMs, const SlotStepRules &rules) {
+    if (!rules.rowHasLine(doc, slot.line)) return 0.0f;
     if (slot.segment < 0 || slot.segment > kLastSegment) slot.segment = 0;
     int64_t p = posMs / 10;
     LyricLine *line = &doc.lines[slot.line];
@@ -69,9 +72,9 @@ float stepLineSlot(LineSlot &slot, LyricsDocument &doc, uint32_t posMs) {
     if (isBackwardSegment(*line, k) && endsLine(*line, k + 1)) f = 1.0f;
 
     if (f == 1.0f && endsLine(*line, k + 1)) {
-        if (!mayLeaveFinishedLine(doc, slot.line, k + 1, p)) return f;
+        if (!rules.mayLeaveFinishedLine(doc, slot.line, k + 1, p, rules.context)) return f;
         moveToNextRow(slot);
-        if (isSlotIdle(slot, doc)) return 0.0f;
+        if (!rules.rowHasLine(doc, slot.line)) return 0.0f;
         line = &doc.lines[slot.line];
         // The new line starts unwiped, not with the finished line's full fraction.
         f = segmentFraction(posMs, tagTime(*line, 0), tagTime(*line, 1));
@@ -87,6 +90,11 @@ float stepLineSlot(LineSlot &slot, LyricsDocument &doc, uint32_t posMs) {
         f = 0.0f;
     }
     return f;
+}
+
+float stepLineSlot(LineSlot &slot, LyricsDocument &doc, uint32_t posMs) {
+    static const SlotStepRules kPlayerRules = {rowStarts, playerMayLeaveFinishedLine, nullptr};
+    return stepSlot(slot, doc, posMs, kPlayerRules);
 }
 
 int isSlotVisible(const LineSlot &slot, const LyricsDocument &doc, uint32_t posMs) {

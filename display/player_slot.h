@@ -25,8 +25,20 @@ int isClosingTag(const LyricLine &line, int32_t slot);
 // or show.
 int isSlotIdle(const LineSlot &slot, const LyricsDocument &doc);
 
+// What a display decides for itself in the step: whether a row has anything to wipe, and whether
+// a finished line makes room for the next row of its slot (p in centiseconds).
+struct SlotStepRules {
+    int (*rowHasLine)(const LyricsDocument &doc, int32_t row);
+    int (*mayLeaveFinishedLine)(const LyricsDocument &doc, int32_t row, int32_t closingSlot, int64_t p,
+                                const void *context);
+    const void *context;
+};
+
 // Advances slot `slot` to posMs: closing tag, fraction, line advance, segment advance and the
 // skip of a backward segment, in that order. Returns the fraction of the current segment.
+float stepSlot(LineSlot &slot, LyricsDocument &doc, uint32_t posMs, const SlotStepRules &rules);
+// The player's step: rows that start, and a finished line that leaves after its successor begins
+// within a second or a second after it ended.
 float stepLineSlot(LineSlot &slot, LyricsDocument &doc, uint32_t posMs);
 
 // 1 when the slot's line is shown at posMs: lines starting in the first three seconds at once,

@@ -16,25 +16,12 @@ static int32_t clampedSegment(const LineSlot &slot) {
     return (slot.segment >= 0 && slot.segment <= kLastSegment) ? slot.segment : 0;
 }
 
-// Slot 9 is the last working slot: a line whose tags never reach its end is finished there.
-static int endsLine(const LyricLine &line, int32_t slot) { return isClosingTag(line, slot) || slot >= kWorkingSlots - 1; }
-
-// An empty slot k + 1 is no tag: it is not a reason to skip segment k.
-static int isBackwardSegment(const LyricLine &line, int32_t k) {
-    int slotInUse = line.tags[k + 1].pos != 0 || isClosingTag(line, k + 1);
-    return slotInUse && tagTime(line, k) > tagTime(line, k + 1);
-}
-
-static void advanceSegment(LineSlot &slot) {
-    slot.wipedWidth += slot.segmentWidth[slot.segment];
-    slot.segment += 1;
-}
-
 // A plain-text document moves on as soon as a line is complete. A timed one moves on when the
 // next row of this slot begins within a second or a second has passed since the line ended; the
 // editor never moves past the last line, so the line being timed stays in view.
-static int mayLeaveFinishedLine(const LyricsDocument &doc, int32_t row, int32_t closingSlot, int64_t p,
-                                const RecorderStepMode &mode) {
+static int recorderMayLeaveFinishedLine(const LyricsDocument &doc, int32_t row, int32_t closingSlot, int64_t p,
+                                        const void *context) {
+    const RecorderStepMode &mode = *(const RecorderStepMode *)context;
     if (mode.lyricLock) return 0;
     if (!doc.timed) return 1;
     int32_t successorStart = rowStartTime(doc, row + 2);
@@ -43,37 +30,8 @@ static int mayLeaveFinishedLine(const LyricsDocument &doc, int32_t row, int32_t 
 }
 
 float stepRecorderSlot(LineSlot &slot, LyricsDocument &doc, uint32_t posMs, const RecorderStepMode &mode) {
-    if (!isRowInDocument(doc, slot.line)) return 0.0f;
-    slot.segment = clampedSegment(slot);
-    int64_t p = posMs / 10;
-    LyricLine *line = &doc.lines[slot.line];
-    int32_t k = slot.segment;
-
-    if (line->tags[k + 1].pos == 0 && !isClosingTag(*line, k)) addClosingTag(doc, slot.line, 0);
-    float f = segmentFraction(posMs, tagTime(*line, k), tagTime(*line, k + 1));
-
-    if (f == 1.0f && endsLine(*line, k + 1)) {
-        if (!mayLeaveFinishedLine(doc, slot.line, k + 1, p, mode)) return f;
-        slot.line += 2;
-        slot.segment = 0;
-        slot.wipedWidth = 0;
-        slot.dirty = 1;
-        if (!isRowInDocument(doc, slot.line)) return 0.0f;
-        line = &doc.lines[slot.line];
-        // The new line starts unwiped, not with the finished line's full fraction.
-        f = segmentFraction(posMs, tagTime(*line, 0), tagTime(*line, 1));
-    } else if (f == 1.0f) {
-        advanceSegment(slot);
-        f = 0.0f;
-    }
-
-    k = slot.segment;
-    if (isBackwardSegment(*line, k)) {
-        if (endsLine(*line, k + 1)) return 1.0f;
-        advanceSegment(slot);
-        f = 0.0f;
-    }
-    return f;
+    SlotStepRules rules = {isRowInDocument, recorderMayLeaveFinishedLine, &mode};
+    return stepSlot(slot, doc, posMs, rules);
 }
 
 int isRecorderSlotVisible(const LineSlot &slot, const LyricsDocument &doc, uint32_t posMs) {
