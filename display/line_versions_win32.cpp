@@ -11,3 +11,9 @@ void drawLineVersion(HDC dc, int32_t top, const char *text, int32_t length, COLO
     SetTextColor(dc, face);
     TextOutA(dc, 2, top + 2, text, length);
 }
+
+int32_t measureTextWithDc(void *dc, const char *bytes, int32_t count) {
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A((HDC)dc, bytes, count, &size);
+    return size.cx;
+}

@@ -8,3 +8,7 @@
 // colour and the face, so the face gets a 1-pixel inner and a 1-pixel outer edge.
 void drawLineVersion(HDC dc, int32_t top, const char *text, int32_t length, COLORREF outer, COLORREF inner,
                      COLORREF face);
+
+// The pixel width of the first `count` bytes of `bytes` in the font selected into the drawing
+// context `dc` (an HDC): the measure callback of the portable layout code.
+int32_t measureTextWithDc(void *dc, const char *bytes, int32_t count);

@@ -40,21 +40,6 @@ enum { kLyricSurfaceClearRows = 240, kOverlayTitleRow = 16, kOverlayArtistRow = 
 // [SECTION] Host and position
 //-----------------------------------------------------------------------------
 
-// A host that is stopped answers the position query with -1: that is position 0, not the end of
-// every song.
-static uint32_t hostPositionMs(VisModule *module) {
-    LRESULT answer = queryHost(module, 0, kQueryPosition);
-    return answer < 0 ? 0 : (uint32_t)answer;
-}
-
-static void copySongPath(VisModule *module, int32_t index) {
-    const char *path = (const char *)queryHost(module, (WPARAM)index, kQueryEntryPath);
-    if (!path) path = "";
-    size_t n = strnlen(path, kPathSize - 1);
-    memcpy(songPath, path, n);
-    songPath[n] = 0;
-}
-
 static int songChanged() {
     return strncmp(songPath, prevSongPath, kPathSize) != 0 || playlistIndex != shownPlaylistIndex;
 }
@@ -140,21 +125,16 @@ static void changeSong(VisModule *module) {
 // [SECTION] Rendering a line (GDI, only when a line enters its slot)
 //-----------------------------------------------------------------------------
 
-static int32_t measureWithDc(void *context, const char *bytes, int32_t count) {
-    SIZE size = {0, 0};
-    GetTextExtentPoint32A((HDC)context, bytes, count, &size);
-    return size.cx;
-}
 
 // A line wider than the screen gets the largest smaller font that fits (down to height 2); the
 // bands and screen rows stay those of the song's font. Returns the font to delete afterwards.
 static HFONT selectFittingFont(HDC dc, const char *text, int32_t length) {
-    if (measureWithDc(dc, text, length) <= screenWidth()) return NULL;
+    if (measureTextWithDc(dc, text, length) <= screenWidth()) return NULL;
     for (int32_t height = lyricFontHeight - 1; height >= kMinLyricFontHeight; height--) {
         HFONT smaller = createPlainFont(lyrics.fontName, height, FW_MEDIUM, 0);
         if (!smaller) continue;
         SelectObject(dc, smaller);
-        if (measureWithDc(dc, text, length) <= screenWidth()) return smaller;
+        if (measureTextWithDc(dc, text, length) <= screenWidth()) return smaller;
         SelectObject(dc, lyricFont);
         DeleteObject(smaller);
     }
@@ -194,7 +174,7 @@ static void renderSlotLine(int s) {
                     settings.FontColorA2, settings.FontColorA3);
     drawLineVersion(dc, bandTop(lyricFontHeight, 2 * s + 1), line.text, length, settings.FontColorB1,
                     settings.FontColorB2, settings.FontColorB3);
-    measureSlotLine(slot, line, measureWithDc, dc);
+    measureSlotLine(slot, line, measureTextWithDc, dc);
     SelectObject(dc, previous);
     if (shrunk) DeleteObject(shrunk);
     lyricSurface->ReleaseDC(dc);
@@ -258,12 +238,12 @@ static void drawInfoOverlay(IDirectDrawSurface *target) {
 //-----------------------------------------------------------------------------
 
 static void readHostAndPosition(VisModule *module) {
-    playPosMs = hostPositionMs(module);
+    playPosMs = queryHostPositionMs(module);
     hostPlayState = (int32_t)queryHost(module, 0, kQueryPlayState);
     playlistIndex = (int32_t)queryHost(module, 0, kQueryPlaylistPosition);
     playPosMs = correctForDrift(playPosMs, settings.delay_ctrl, settings.ctrl_time, songLengthSec);
     playPosMs = correctForMidiDelay(playPosMs, settings.use_soft, settings.soft_delay, isMidi);
-    copySongPath(module, playlistIndex);
+    copyHostSongPath(module, playlistIndex);
 }
 
 // A slot placed by a seek is rendered before its step, so that the step's catch-up adds the

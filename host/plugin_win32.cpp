@@ -20,6 +20,7 @@
 #include "host/plugin_abi_win32.h"
 #include "lyrics/lookup_win32.h"
 #include "lyrics/lyrics_document.h"
+#include "lyrics/lyrics_path.h"
 #include "recorder/recorder_display_win32.h"
 #include "recorder/reservation.h"
 #include "recorder/window_win32.h"
@@ -77,6 +78,16 @@ static const char kClassName[] = "ZizOdo";
 LRESULT queryHost(VisModule *module, WPARAM wParam, LPARAM query) {
     if (!module || !module->hwndParent) return 0;
     return SendMessageA(module->hwndParent, WM_USER, wParam, query);
+}
+
+uint32_t queryHostPositionMs(VisModule *module) {
+    LRESULT answer = queryHost(module, 0, kQueryPosition);
+    return answer < 0 ? 0 : (uint32_t)answer;
+}
+
+void copyHostSongPath(VisModule *module, int32_t index) {
+    const char *path = (const char *)queryHost(module, (WPARAM)index, kQueryEntryPath);
+    copyTruncated(songPath, kPathSize, path ? path : "");
 }
 
 void showError(HWND owner, const char *text) {

@@ -59,20 +59,9 @@ static int32_t slotShown[2];
 // [SECTION] Host and position
 //-----------------------------------------------------------------------------
 
-// A stopped host answers the position query with -1: that is position 0.
-static uint32_t hostPositionMs(VisModule *module) {
-    LRESULT answer = queryHost(module, 0, kQueryPosition);
-    return answer < 0 ? 0 : (uint32_t)answer;
-}
-
-static void copyHostSongPath(VisModule *module, int32_t index) {
-    const char *path = (const char *)queryHost(module, (WPARAM)index, kQueryEntryPath);
-    copyTruncated(songPath, kPathSize, path ? path : "");
-}
-
 static void readHostAndPosition(VisModule *module) {
     hostPlayState = (int32_t)queryHost(module, 0, kQueryPlayState);
-    playPosMs = hostPositionMs(module);
+    playPosMs = queryHostPositionMs(module);
     playlistIndex = (int32_t)queryHost(module, 0, kQueryPlaylistPosition);
     copyHostSongPath(module, playlistIndex);
     // The recorder applies no drift correction: the user times against what is heard.
@@ -163,11 +152,6 @@ static void updateWindowTitle() {
 // [SECTION] Rendering a line into the bitmap
 //-----------------------------------------------------------------------------
 
-static int32_t measureWithDc(void *context, const char *bytes, int32_t count) {
-    SIZE size = {0, 0};
-    GetTextExtentPoint32A((HDC)context, bytes, count, &size);
-    return size.cx;
-}
 
 static void fillBlack(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (right <= left || bottom <= top) return;
@@ -225,7 +209,7 @@ static void renderSlotLine(HDC window, int s) {
                     settings.FontColorA3);
     drawLineVersion(back, bandTop(fs, 2 * s + 1), line.text, length, settings.FontColorB1, settings.FontColorB2,
                     settings.FontColorB3);
-    measureSlotLine(slot, line, measureWithDc, back);
+    measureSlotLine(slot, line, measureTextWithDc, back);
     slot.segment = 0;
     slot.wipedWidth = 0;
     SelectObject(back, previous);
@@ -298,7 +282,7 @@ static void drawCaret(HDC window) {
     if (recorder.trackingActive) return;
     const LyricLine *line = slotLine(row);
     HGDIOBJ previous = SelectObject(window, recorderTextBoxFont(row));
-    CaretPlace place = line ? findCaretPlace(line->text, textLengthOf(*line), recorder.mouseX, measureWithDc, window)
+    CaretPlace place = line ? findCaretPlace(line->text, textLengthOf(*line), recorder.mouseX, measureTextWithDc, window)
                             : CaretPlace{0, kEditLineLeft};
     SelectObject(window, previous);
     int32_t rowTop = kEditLineTop + kEditLineSpacing * row;
@@ -357,7 +341,7 @@ static void drawTagList(HDC window, int n) {
     HGDIOBJ previous = SelectObject(window, recorderTextBoxFont(n));
     drawListText(window, n, *line);
     LineSlot measured = slot;
-    measureSlotLine(measured, *line, measureWithDc, window);
+    measureSlotLine(measured, *line, measureTextWithDc, window);
     memcpy(slot.segmentWidth, measured.segmentWidth, sizeof slot.segmentWidth);
     SelectObject(window, GetStockObject(SYSTEM_FONT));
     TagLabel labels[kMaxTagLabels];
@@ -387,7 +371,7 @@ static void drawNotFound(HDC window) {
     }
     HGDIOBJ previous = SelectObject(window, recorderTextBoxFont(0));
     TextOrigin at;
-    if (notFoundOrigin(textBoxOf(0), measureWithDc(window, kNotFoundMeasured, length), &at))
+    if (notFoundOrigin(textBoxOf(0), measureTextWithDc(window, kNotFoundMeasured, length), &at))
         TextOutA(window, at.x, at.y, kNotFoundText, length);
     SelectObject(window, previous);
 }

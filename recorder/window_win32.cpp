@@ -16,6 +16,7 @@
 #include <string.h>
 
 #include "display/line_slot.h"
+#include "display/line_versions_win32.h"
 #include "display/surface_win32.h"
 #include "host/module_state.h"
 #include "host/plugin_abi_win32.h"
@@ -307,18 +308,13 @@ static const char *hintAboveTheLines() {
     return "左クリックでタグを、Ctrl+左クリックで同じ場所に２つ目のタグを挿入します。";
 }
 
-static int32_t measureWithDc(void *context, const char *bytes, int32_t count) {
-    SIZE size = {0, 0};
-    GetTextExtentPoint32A((HDC)context, bytes, count, &size);
-    return size.cx;
-}
 
 // Mouse tracking samples the pointer's passage over the current row's characters, measured in the
 // font the row is drawn with.
 static void trackPointer(HWND window) {
     HDC dc = GetDC(window);
     HGDIOBJ previous = SelectObject(dc, recorderTextBoxFont(recorder.currentRow));
-    trackMouseMove(measureWithDc, dc);
+    trackMouseMove(measureTextWithDc, dc);
     SelectObject(dc, previous);
     ReleaseDC(window, dc);
 }
