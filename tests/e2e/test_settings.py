@@ -89,5 +89,14 @@ def test_each_dialog_keeps_to_its_own_keys():
           "player boxes stored", run)
 
 
+def test_recorder_at_0_0_saves_the_centred_position():
+    # The display-only window (380 x 81) is centred in the 640 x 480 desktop at (130, 199).
+    run = run_host("settings_centre", "playlist C:\\songs\\a.mp3\ninit\nwindows\nquit\n", module=1,
+                   setup=lambda d: write_ini(d, "[KARAOKE recorder]\neasy_print=1\n"))
+    check(any("| 0 0 380 81 |" in l for l in run.find("window ZizOdo")), "created at 0, 0", run)
+    recorder = read_ini(run)["KARAOKE recorder"]
+    check(recorder["win_x"] == "130" and recorder["win_y"] == "199", "the centred position is saved", run)
+
+
 if __name__ == "__main__":
     sys.exit(main(globals()))
