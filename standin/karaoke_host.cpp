@@ -907,6 +907,9 @@ static void runStep(char *line) {
             postToPlugin(WM_RBUTTONUP, keys, at);
         }
         settle();
+    } else if (!strcmp(verb, "command")) {
+        postToPlugin(WM_COMMAND, n, 0);
+        settle();
     } else if (!strcmp(verb, "drop")) {
         if (arg && *rest) arg[strlen(arg)] = ' ';
         if (arg) dropFiles(arg);
