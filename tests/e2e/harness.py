@@ -30,6 +30,42 @@ def fresh_dir(name):
     return unix, win
 
 
+def write_file(unix_dir, name, text):
+    """Writes a text file as the plug-in's users have them: Shift-JIS with CR LF line ends."""
+    with open(os.path.join(unix_dir, name), "w", encoding="cp932", newline="\r\n") as f:
+        f.write(text)
+
+
+def with_files(files, extra=None):
+    """A run_host setup writing {name: text} into the test's folder, then calling extra(folder)."""
+    def setup(unix_dir):
+        for name, text in files.items():
+            write_file(unix_dir, name, text)
+        if extra:
+            extra(unix_dir)
+    return setup
+
+
+# A song whose first line gets a tag from a click while it plays: the document then has changes.
+SPRING_SONG = """@title=Spring
+@artist=Traditional
+
+[00:01:00]first line here
+[00:05:00]second line here
+[00:09:00]third line here
+"""
+CLICK_A_TAG = """play
+pos 2000
+init
+render 3
+move 60 39
+render 2
+click 60 39
+render 2
+"""
+SPRING_SAVE_QUESTION = "messagebox zizodo | Spring/Traditional の変更を保存しますか？"
+
+
 class Run:
     def __init__(self, lines, folder_unix, folder_win):
         self.lines = lines

@@ -3,12 +3,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import Bitmap, check, main, run_host  # noqa: E402
-
-
-def write_ini(unix_dir, text):
-    with open(os.path.join(unix_dir, "moa_amp.ini"), "w", encoding="cp932", newline="\r\n") as f:
-        f.write(text)
+from harness import Bitmap, check, main, run_host, with_files  # noqa: E402
 
 
 def test_header_and_modules():
@@ -51,7 +46,7 @@ def test_recorder_windows_by_mode():
     ]
     for i, (ini, geometry, menu_item) in enumerate(cases):
         run = run_host("recorder_mode%d" % i, "playlist C:\\songs\\a.mp3\ninit\nwindows\nstatus\nquit\n",
-                       module=1, setup=lambda d, ini=ini: write_ini(d, ini))
+                       module=1, setup=with_files({"moa_amp.ini": ini}))
         window = run.find("window ZizOdo | KARAOKE recorder |")
         check(len(window) == 1 and geometry in window[0], "recorder window " + geometry, run)
         style = int(window[0].split("style ")[1].split()[0], 16)

@@ -11,16 +11,12 @@ import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import Bitmap, check, close, main, run_host  # noqa: E402
+from harness import (CLICK_A_TAG, SPRING_SAVE_QUESTION, SPRING_SONG, Bitmap, check, close, main,  # noqa: E402
+                     run_host, write_file)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEMO = os.path.join(HERE, "..", "..", "demo", "demo.moa")
 DEMO_TITLE = "さくら さくら/日本古謡 (traditional)"
-
-
-def write_file(unix_dir, name, text):
-    with open(os.path.join(unix_dir, name), "w", encoding="cp932", newline="\r\n") as f:
-        f.write(text)
 
 
 def with_song(moa_text=None, ini=""):
@@ -272,34 +268,18 @@ quit
 
 # Two songs; a click on the upper line of the first places a tag, so it has changes when the host
 # moves on to the second.
-FIRST_SONG = """@title=Spring
-@artist=Traditional
-
-[00:01:00]first line here
-[00:05:00]second line here
-"""
 SECOND_SONG = """@title=Autumn
 @artist=Other
 
 [00:01:00]another song
 """
-EDIT_THEN_NEXT = """playlist $DIR\\a.mp3|a.mp3|240
-playlist $DIR\\b.mp3|b.mp3|240
-play
-pos 2000
-init
-render 3
-move 60 39
-render 2
-click 60 39
-render 2
-"""
-SAVE_QUESTION = "messagebox zizodo | Spring/Traditional の変更を保存しますか？"
+EDIT_THEN_NEXT = "playlist $DIR\\a.mp3|a.mp3|240\nplaylist $DIR\\b.mp3|b.mp3|240\n" + CLICK_A_TAG
+SAVE_QUESTION = SPRING_SAVE_QUESTION
 
 
 def two_songs(extra=None):
     def setup(unix_dir):
-        write_file(unix_dir, "a.moa", FIRST_SONG)
+        write_file(unix_dir, "a.moa", SPRING_SONG)
         write_file(unix_dir, "b.moa", SECOND_SONG)
         if extra:
             extra(unix_dir)

@@ -3,16 +3,14 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import check, main, run_host  # noqa: E402
+from harness import (CLICK_A_TAG, SPRING_SAVE_QUESTION, SPRING_SONG, check, main, run_host,  # noqa: E402
+                     with_files, write_file)
 
 SONG = "playlist C:\\songs\\a.mp3|Song A|240\n"
 
 
 def write_ini(text):
-    def setup(unix_dir):
-        with open(os.path.join(unix_dir, "moa_amp.ini"), "w", encoding="cp932", newline="\r\n") as f:
-            f.write(text)
-    return setup
+    return with_files({"moa_amp.ini": text})
 
 
 def window_open(run, after):
@@ -81,36 +79,13 @@ def test_always_in_front_toggles_and_is_saved():
 
 
 
-EDITED_SONG = """@title=Spring
-@artist=Traditional
-
-[00:01:00]first line here
-[00:05:00]second line here
-[00:09:00]third line here
-"""
-
-
-def song_folder(moa=EDITED_SONG, extra=None):
-    def setup(unix_dir):
-        with open(os.path.join(unix_dir, "a.moa"), "w", encoding="cp932", newline="\r\n") as f:
-            f.write(moa)
-        if extra:
-            extra(unix_dir)
-    return setup
+def song_folder(extra=None):
+    return with_files({"a.moa": SPRING_SONG}, extra)
 
 
 # Play to 2 s and click on the upper line: a tag is placed, and the document has changes.
-EDIT = """playlist $DIR\\a.mp3|a.mp3|240
-play
-pos 2000
-init
-render 3
-move 60 39
-render 2
-click 60 39
-render 2
-"""
-QUESTION = "messagebox zizodo | Spring/Traditional の変更を保存しますか？"
+EDIT = "playlist $DIR\\a.mp3|a.mp3|240\n" + CLICK_A_TAG
+QUESTION = SPRING_SAVE_QUESTION
 
 
 def test_close_with_changes_asks_and_cancel_keeps_everything():
@@ -150,8 +125,7 @@ def test_render_during_a_frame_draws_nothing():
     # A song change with changes asks inside the frame; the host asks for three more frames while
     # the question is open. Had any of them drawn, the song change would have been asked again.
     def second_song(unix_dir):
-        with open(os.path.join(unix_dir, "b.moa"), "w", encoding="cp932", newline="\r\n") as f:
-            f.write("@title=Other\n[00:01:00]other song\n")
+        write_file(unix_dir, "b.moa", "@title=Other\n[00:01:00]other song\n")
     run = run_host("render_reentry", EDIT + "playlist $DIR\\b.mp3|b.mp3|240\nselect 1\nreenter 3\n"
                    "answer no\nrender 1\nrender 2\ntitle\nquit\n", module=1, setup=song_folder(extra=second_song))
     check(run.has("rendered 3 inside the box"), "frames were asked for inside the question", run)

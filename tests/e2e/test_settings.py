@@ -4,7 +4,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import check, main, run_host  # noqa: E402
+from harness import check, main, run_host, with_files  # noqa: E402
 
 
 def read_ini(run):
@@ -13,11 +13,6 @@ def read_ini(run):
     with open(run.file("moa_amp.ini"), encoding="cp932") as f:
         parser.read_file(f)
     return parser
-
-
-def write_ini(unix_dir, text):
-    with open(os.path.join(unix_dir, "moa_amp.ini"), "w", encoding="cp932", newline="\r\n") as f:
-        f.write(text)
 
 
 def test_first_start_cancelled_writes_the_fixed_defaults():
@@ -42,7 +37,7 @@ def test_cancel_writes_back_what_was_read():
     ini_text = ("[player&recorder]\nFontColorA1=255\nsoft_delay=-250\nLyrics_path=C:\\lyrics\n"
                 "[KARAOKE player]\nDefaultFontSize=40\nctrl_time=-300\n")
     run = run_host("settings_cancel", "dlg 1011 text 999\nanswer cancel\nconfig\n",
-                   setup=lambda d: write_ini(d, ini_text))
+                   setup=with_files({"moa_amp.ini": ini_text}))
     ini = read_ini(run)
     check(ini["player&recorder"]["FontColorA1"] == "255", "colour kept")
     check(ini["player&recorder"]["soft_delay"] == "-250", "delay kept")
@@ -67,7 +62,7 @@ def test_each_dialog_keeps_to_its_own_keys():
                 "Skin=C:\\skins\\moa_x.bmp\n")
     # The recorder dialog, with every recorder box changed and OK.
     run = run_host("settings_recorder_own", "dlg 1017 check 0\ndlg 1019 check 0\ndlg 1022 check 0\n"
-                   "answer ok\nconfig\n", module=1, setup=lambda d: write_ini(d, ini_text))
+                   "answer ok\nconfig\n", module=1, setup=with_files({"moa_amp.ini": ini_text}))
     check(run.has("dialog recorder 設定"), "the recorder dialog opened", run)
     ini = read_ini(run)
     player = ini["KARAOKE player"]
@@ -79,7 +74,7 @@ def test_each_dialog_keeps_to_its_own_keys():
           "recorder boxes stored", run)
     # The player dialog, with its boxes changed and OK.
     run = run_host("settings_player_own", "dlg 1019 check 0\ndlg 1008 check 1\nanswer ok\nconfig\n",
-                   setup=lambda d: write_ini(d, ini_text))
+                   setup=with_files({"moa_amp.ini": ini_text}))
     ini = read_ini(run)
     recorder = ini["KARAOKE recorder"]
     for key, value in (("easy_print", "1"), ("RunAfterMode", "1"), ("AnimEdit", "1"),
@@ -92,7 +87,7 @@ def test_each_dialog_keeps_to_its_own_keys():
 def test_recorder_at_0_0_saves_the_centred_position():
     # The display-only window (380 x 81) is centred in the 640 x 480 desktop at (130, 199).
     run = run_host("settings_centre", "playlist C:\\songs\\a.mp3\ninit\nwindows\nquit\n", module=1,
-                   setup=lambda d: write_ini(d, "[KARAOKE recorder]\neasy_print=1\n"))
+                   setup=with_files({"moa_amp.ini": "[KARAOKE recorder]\neasy_print=1\n"}))
     check(any("| 0 0 380 81 |" in l for l in run.find("window ZizOdo")), "created at 0, 0", run)
     recorder = read_ini(run)["KARAOKE recorder"]
     check(recorder["win_x"] == "130" and recorder["win_y"] == "199", "the centred position is saved", run)
