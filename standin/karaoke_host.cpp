@@ -190,15 +190,20 @@ static LRESULT CALLBACK hostWindowProc(HWND window, UINT message, WPARAM wParam,
     }
 }
 
-static void createHostWindow() {
+static const char *registerHostClass(const char *name, WNDPROC proc) {
     WNDCLASSA wc;
     memset(&wc, 0, sizeof wc);
-    wc.lpfnWndProc = hostWindowProc;
+    wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleA(NULL);
-    wc.lpszClassName = "KaraokeHostWindow";
+    wc.lpszClassName = name;
     RegisterClassA(&wc);
-    hostWindow = CreateWindowExA(0, wc.lpszClassName, "karaoke host", WS_OVERLAPPEDWINDOW, 0, 0,
-                                 200, 100, NULL, NULL, wc.hInstance, NULL);
+    return name;
+}
+
+static void createHostWindow() {
+    const char *cls = registerHostClass("KaraokeHostWindow", hostWindowProc);
+    hostWindow = CreateWindowExA(0, cls, "karaoke host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, NULL, NULL,
+                                 GetModuleHandleA(NULL), NULL);
     if (!hostWindow) fail("cannot create the host window");
 }
 
@@ -529,14 +534,8 @@ static void serveRealTimeThread() {
 }
 
 static DWORD WINAPI visThread(void *arg) {
-    WNDCLASSA wc;
-    memset(&wc, 0, sizeof wc);
-    wc.lpfnWndProc = agentProc;
-    wc.hInstance = GetModuleHandleA(NULL);
-    wc.lpszClassName = "KaraokeHostAgent";
-    RegisterClassA(&wc);
-    agentWindow = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL,
-                                  wc.hInstance, NULL);
+    const char *cls = registerHostClass("KaraokeHostAgent", agentProc);
+    agentWindow = CreateWindowExA(0, cls, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, GetModuleHandleA(NULL), NULL);
     MSG msg;
     PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);  // the thread's queue exists from here
     SetEvent(visReady);
@@ -957,14 +956,9 @@ static void runStep(char *line) {
         logWindows();
     } else if (!strcmp(verb, "decoy")) {
         // A window of class and title "ZizOdo", as a plug-in copy in another player shows it.
-        WNDCLASSA wc;
-        memset(&wc, 0, sizeof wc);
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(NULL);
-        wc.lpszClassName = "ZizOdo";
-        RegisterClassA(&wc);
-        HWND w = CreateWindowExA(0, "ZizOdo", "ZizOdo", WS_OVERLAPPEDWINDOW, 10, 10, 100, 80, NULL, NULL,
-                                 wc.hInstance, NULL);
+        const char *cls = registerHostClass("ZizOdo", DefWindowProcA);
+        HWND w = CreateWindowExA(0, cls, "ZizOdo", WS_OVERLAPPEDWINDOW, 10, 10, 100, 80, NULL, NULL,
+                                 GetModuleHandleA(NULL), NULL);
         ShowWindow(w, SW_SHOWMINIMIZED);
         logLine("decoy %s", w ? "shown" : "failed");
     } else if (!strcmp(verb, "hostmode")) {
