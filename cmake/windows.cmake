@@ -20,7 +20,7 @@ target_link_libraries(win32layer PUBLIC core ${JPEG_PREFIX}/lib/libjpeg.a
 add_library(vis_karaoke SHARED host/exports.def resources/karaoke.rc)
 set_target_properties(vis_karaoke PROPERTIES PREFIX "" OUTPUT_NAME vis_karaoke)
 target_link_libraries(vis_karaoke PRIVATE -Wl,--whole-archive win32layer -Wl,--no-whole-archive)
-target_link_options(vis_karaoke PRIVATE ${winlink} -Wl,--enable-stdcall-fixup -Wl,--kill-at)
+target_link_options(vis_karaoke PRIVATE ${winlink} -s -Wl,--enable-stdcall-fixup -Wl,--kill-at)
 
 add_executable(karaoke_host standin/karaoke_host.cpp)
 target_compile_options(karaoke_host PRIVATE ${winflags})
