@@ -298,10 +298,17 @@ static void answerMessageBox(HWND box) {
     pressButton(box, id);
 }
 
+static void captureWindow(const char *file, HWND window);
+
 static void applyDialogActions(HWND dialog) {
     EnterCriticalSection(&watchLock);
     for (int i = 0; i < actionCount; i++) {
         DialogAction &a = actions[i];
+        if (!strcmp(a.verb, "capture")) {
+            Sleep(800);  // let it paint
+            captureWindow(a.value, dialog);
+            continue;
+        }
         HWND control = GetDlgItem(dialog, a.control);
         if (!control) {
             logLine("dialog control %d missing", a.control);
@@ -651,6 +658,14 @@ static void writeBmp(const char *file, HDC source, int x, int y, int width, int 
     SelectObject(mem, old);
     DeleteObject(bitmap);
     DeleteDC(mem);
+}
+
+static void captureWindow(const char *file, HWND window) {
+    HDC screen = GetDC(NULL);
+    RECT r;
+    GetWindowRect(window, &r);
+    writeBmp(file, screen, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    ReleaseDC(NULL, screen);
 }
 
 // The player (a captionless tool window over the whole screen): the screen. The recorder: its
