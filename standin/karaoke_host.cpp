@@ -434,6 +434,7 @@ enum { kRequestInit = WM_APP + 1, kRequestRender, kRequestQuit, kRequestSync, kR
 // with `jumpTo` set, alternates between `from` and `jumpTo` (every frame is then a seek that puts
 // new lines into both slots).
 struct BenchRun {
+    const char *label;
     int frames;
     int stepMs;
     LONG from;
@@ -493,8 +494,7 @@ static LRESULT CALLBACK agentProc(HWND window, UINT message, WPARAM wParam, LPAR
         }
         wall = secondsNow() - wall;
         cpu = threadCpuSeconds() - cpu;
-        logLine("bench %s %d frames: %.1f us wall, %.1f us cpu per frame", run->jumpTo ? "linechange" : "steady",
-                run->frames, wall * 1e6 / run->frames, cpu * 1e6 / run->frames);
+        logLine("bench %s %d frames: %.1f us wall, %.1f us cpu per frame", run->label, run->frames, wall * 1e6 / run->frames, cpu * 1e6 / run->frames);
         SetEvent(requestDone);
         return 0;
     }
@@ -936,9 +936,9 @@ static void runStep(char *line) {
         while (*rest == ' ') rest++;
         if (what) queueDialogAction(n, what, rest);
     } else if (!strcmp(verb, "bench")) {
-        // bench steady <frames> <from ms> <step ms> | bench linechange <frames> <from ms> <to ms>
+        // bench steady[-label] <frames> <from ms> <step ms> | bench linechange <frames> <from ms> <to ms>
         char *framesArg = nextWord(&rest), *fromArg = nextWord(&rest), *lastArg = nextWord(&rest);
-        BenchRun run = {framesArg ? atoi(framesArg) : 100, 25, fromArg ? atol(fromArg) : 0, 0};
+        BenchRun run = {arg ? arg : "steady", framesArg ? atoi(framesArg) : 100, 25, fromArg ? atol(fromArg) : 0, 0};
         if (arg && !strcmp(arg, "linechange"))
             run.jumpTo = lastArg ? atol(lastArg) : 0;
         else

@@ -22,11 +22,11 @@ import re, sys
 lines = open(sys.argv[1], encoding="utf-8").read().splitlines()
 copy = [float(re.search(r"([\d.]+) us cpu", l).group(1)) for l in lines if l.startswith("bench copy") and "cpu" in l]
 runs = {l.split()[1]: float(re.search(r"([\d.]+) us cpu", l).group(1)) for l in lines
-        if l.startswith("bench steady") or l.startswith("bench linechange")}
+        if l.startswith("bench ") and " frames:" in l}
 if copy and runs:
     base = sum(copy) / len(copy)
     for name, cost in runs.items():
-        print("%-10s %8.1f us cpu per frame = %5.2f x a bare 640x480 surface copy (%.1f us)" % (name, cost, cost / base, base))
+        print("%-24s %8.1f us cpu per frame = %5.2f x a bare 640x480 surface copy (%.1f us)" % (name, cost, cost / base, base))
 PY
 echo "== lyrics reader and writer"
 SKIP_SETUP=1 bash tools/bench_lyrics.sh
