@@ -209,6 +209,8 @@ static void releaseWindowDC() {
 // [SECTION] Player Init / Quit
 //-----------------------------------------------------------------------------
 
+static int playerHidCursor;
+
 static int __cdecl playerInit(VisModule *module) {
     if (bringExistingInstanceForward()) return 0;
     activeModule = 0;
@@ -234,6 +236,7 @@ static int __cdecl playerInit(VisModule *module) {
     fullScreenMode = 1;
     loadLyricsForSong(module, (int32_t)queryHost(module, 0, kQueryPlaylistPosition));
     ShowCursor(FALSE);
+    playerHidCursor = 1;
     return 0;
 }
 
@@ -245,7 +248,8 @@ static void __cdecl playerQuit(VisModule *module) {
     deletePlayerFonts();
     releaseSurfaces();
     releaseDirectDraw();
-    ShowCursor(TRUE);
+    if (playerHidCursor) ShowCursor(TRUE);  // a start that failed early never hid it
+    playerHidCursor = 0;
     destroyModuleWindow(module);
 }
 

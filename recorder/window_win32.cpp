@@ -97,7 +97,8 @@ static void saveWithQuestion(HWND window) {
 
 static void reloadLyrics(HWND window) {
     loadLyricsForSong(moduleOf(window), playlistIndex);
-    createRecorderTextBoxFonts();  // a "@font_size" line must not change the boxes' line height
+    // A "@font_size" line must not change the recorder boxes' line height.
+    if (activeModule == 1) createRecorderTextBoxFonts();
     recorder.currentRow = 0;
     lineSlots[0].dirty = 1;
     lineSlots[1].dirty = 1;
@@ -319,12 +320,33 @@ static void trackPointer(HWND window) {
     ReleaseDC(window, dc);
 }
 
+// The pointer is hidden while mouse tracking holds it on the line. ShowCursor keeps a count, so
+// it is called only when the state changes: the pointer comes back with the first move after
+// tracking has ended, and when the window goes.
+static int pointerHidden;
+
+static void hidePointer() {
+    if (pointerHidden) return;
+    ShowCursor(FALSE);
+    pointerHidden = 1;
+}
+
+static void showPointer() {
+    if (!pointerHidden) return;
+    ShowCursor(TRUE);
+    pointerHidden = 0;
+}
+
 static void onMouseMove(HWND window, LPARAM at) {
     recorder.mouseX = (short)LOWORD(at);
     recorder.mouseY = (short)HIWORD(at);
     if (displayOnly && recorder.dragging) dragTo(window);
     if (isEditingRecorder() && recorder.mouseY < 78) showStatus(hintAboveTheLines());
-    if (activeModule == 1) trackPointer(window);
+    if (activeModule != 1) return;
+    if (recorder.trackingActive)
+        trackPointer(window);
+    else
+        showPointer();
 }
 
 static void onLeftButtonDown(HWND window, WPARAM keys, LPARAM at) {
@@ -396,7 +418,7 @@ static void onDropFiles(HWND window, HDROP drop) {
 
 static void onTick(HWND window) {
     hostPlayState = (int32_t)queryHost(moduleOf(window), 0, kQueryPlayState);
-    if (recorder.pointerCountdown > 0 && --recorder.pointerCountdown == 0) ShowCursor(FALSE);
+    if (recorder.pointerCountdown > 0 && --recorder.pointerCountdown == 0) hidePointer();
 }
 
 // While mouse tracking records, the pointer is held on the current row's line and can only move
@@ -469,6 +491,7 @@ static int handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CLOSE: onClose(window); return kDone;
     case WM_DESTROY:
         statusBar = NULL;
+        showPointer();
         PostQuitMessage(0);
         return kDone;
     case WM_CREATE: onCreate(window, (CREATESTRUCTA *)lParam); break;
