@@ -17,6 +17,9 @@ target_compile_definitions(win32layer PUBLIC WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x
 target_link_libraries(win32layer PUBLIC core ${JPEG_PREFIX}/lib/libjpeg.a
                       ddraw dxguid gdi32 user32 comctl32 comdlg32 shell32 kernel32)
 
+# windres reports no dependencies: the resource script is rebuilt when anything it includes changes.
+file(GLOB resource_inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
+set_source_files_properties(resources/karaoke.rc PROPERTIES OBJECT_DEPENDS "${resource_inputs}")
 add_library(vis_karaoke SHARED host/exports.def resources/karaoke.rc)
 set_target_properties(vis_karaoke PROPERTIES PREFIX "" OUTPUT_NAME vis_karaoke)
 target_link_libraries(vis_karaoke PRIVATE -Wl,--whole-archive win32layer -Wl,--no-whole-archive)
