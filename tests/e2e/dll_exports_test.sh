@@ -2,6 +2,7 @@
 # The plug-in as the player loads it: a 32-bit i386 DLL exporting winampVisGetHeader undecorated
 # and importing nothing but the system's own DLLs.
 set -u
+export LC_ALL=C  # objdump speaks the locale's language otherwise
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dll="$root/${KARAOKE_BUILD:-build/mingw}/vis_karaoke.dll"
 passed=0; failed=0
