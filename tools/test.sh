@@ -9,6 +9,18 @@ bash tools/setup.sh || exit 1
 SKIP_SETUP=1 bash tools/build.sh || exit 1
 
 failed=0
+log=$(mktemp)
+exec > >(tee "$log") 2>&1
+summary() {
+  # One line for the whole run: the suites' own counts added up.
+  local passed fails
+  passed=$(grep -ohE '^([a-z]+: )?[0-9]+ passed, [0-9]+ failed' "$log" | sed -E 's/^[a-z]+: //' | awk '{p += $1} END {print p + 0}')
+  fails=$(grep -ohE '^([a-z]+: )?[0-9]+ passed, [0-9]+ failed' "$log" | sed -E 's/^[a-z]+: //' | awk '{f += $3} END {print f + 0}')
+  passed=$((passed + $(grep -ohE '^\[  PASSED  \] [0-9]+ tests' "$log" | awk '{p += $4} END {print p + 0}')))
+  passed=$((passed + $(grep -ohE '^100% tests passed, 0 tests failed out of [0-9]+' "$log" | awk '{p += $NF} END {print p + 0}')))
+  echo "total: $passed passed, $fails failed"
+  rm -f "$log"
+}
 echo "== native unit tests and fuzzers"
 (cd build/native && ctest --output-on-failure) || failed=1
 
@@ -29,4 +41,5 @@ for t in tests/e2e/test_*.py tests/e2e/*_test.sh; do
   esac
 done
 if [ $failed = 0 ]; then echo "all suites passed"; else echo "some suites FAILED"; fi
+summary
 exit $failed
