@@ -12,13 +12,15 @@ failed=0
 log=$(mktemp)
 exec > >(tee "$log") 2>&1
 summary() {
-  # One line for the whole run: the suites' own counts added up.
-  local passed fails
-  passed=$(grep -ohE '^([a-z]+: )?[0-9]+ passed, [0-9]+ failed' "$log" | sed -E 's/^[a-z]+: //' | awk '{p += $1} END {print p + 0}')
-  fails=$(grep -ohE '^([a-z]+: )?[0-9]+ passed, [0-9]+ failed' "$log" | sed -E 's/^[a-z]+: //' | awk '{f += $3} END {print f + 0}')
-  passed=$((passed + $(grep -ohE '^\[  PASSED  \] [0-9]+ tests' "$log" | awk '{p += $4} END {print p + 0}')))
-  passed=$((passed + $(grep -ohE '^100% tests passed, 0 tests failed out of [0-9]+' "$log" | awk '{p += $NF} END {print p + 0}')))
-  echo "total: $passed passed, $fails failed"
+  # One line for the whole run: the suites' own counts added up (ctest, GoogleTest and ours).
+  local counts
+  counts=$(awk '
+    /^([a-z]+: )?[0-9]+ passed, [0-9]+ failed/ { sub(/^[a-z]+: /, ""); p += $1; f += $3 }
+    /tests passed, [0-9]+ tests failed out of [0-9]+/ { p += $NF - $4; f += $4 }
+    /^\[  PASSED  \] [0-9]+ test/ { p += $4 }
+    /^\[  FAILED  \] [0-9]+ test/ { f += $4 }
+    END { print p + 0, f + 0 }' "$log")
+  echo "total: ${counts% *} passed, ${counts#* } failed"
   rm -f "$log"
 }
 echo "== native unit tests and fuzzers"
