@@ -122,3 +122,9 @@ void sortLinesByStartTime(LyricsDocument &doc) {
         if (!swapped) break;  // already in order: the remaining passes would change nothing
     }
 }
+
+int isShiftJisLeadByte(uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
+int32_t shiftJisCharacterSize(const char *text, int32_t pos, int32_t length) {
+    return (isShiftJisLeadByte((uint8_t)text[pos]) && pos + 1 < length) ? 2 : 1;
+}

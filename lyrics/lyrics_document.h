@@ -66,6 +66,12 @@ void clearLyricsRows(LyricsDocument &doc);
 void dropAllTags(LyricsDocument &doc);
 void clearSongInfo(SongInfo &info);
 
+// Shift-JIS: a lead byte and the trail byte after it make one character.
+int isShiftJisLeadByte(uint8_t byte);
+// Bytes of the character at `pos` of a text of `length` bytes: 2 for a lead byte with its trail
+// byte, else 1.
+int32_t shiftJisCharacterSize(const char *text, int32_t pos, int32_t length);
+
 // Length of a row's text, bounded by the row's capacity.
 int32_t textLengthOf(const LyricLine &line);
 

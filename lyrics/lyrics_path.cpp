@@ -1,5 +1,7 @@
 #include "lyrics/lyrics_path.h"
 
+#include "lyrics/lyrics_document.h"
+
 #include <string.h>
 
 int32_t copyTruncated(char *out, int32_t outSize, const char *text) {
@@ -35,16 +37,14 @@ int replaceExtension(char *out, int32_t outSize, const char *path, const char *e
     return concatenate(out, outSize, path, keep, extension);
 }
 
-// Code page 932 lead bytes: the byte after one is a trail byte, which may be 0x5C ('\') as in
-// the second byte of "表" (0x95 0x5C) and must not be taken for a separator.
-static bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-// Index just after the last real '\' of path[0..length), or 0 when there is none.
+// Index just after the last real '\' of path[0..length), or 0 when there is none. The byte after
+// a lead byte is a trail byte, which may be 0x5C ('\') as in the second byte of "表" (0x95 0x5C)
+// and must not be taken for a separator.
 static size_t afterLastSeparator(const char *path, size_t length) {
     size_t after = 0;
     for (size_t i = 0; i < length; i++) {
         unsigned char c = (unsigned char)path[i];
-        if (isLeadByte(c) && i + 1 < length) {
+        if (isShiftJisLeadByte(c) && i + 1 < length) {
             i++;
         } else if (c == '\\') {
             after = i + 1;

@@ -18,7 +18,7 @@ static int32_t characterOffsets(const char *text, int32_t length, int32_t off[kM
     int32_t n = 0, pos = 0;
     while (pos < length && n < kMaxCharacters) {
         off[n++] = pos;
-        pos += (isShiftJisLeadByte((uint8_t)text[pos]) && pos + 1 < length) ? 2 : 1;
+        pos += shiftJisCharacterSize(text, pos, length);
     }
     off[n] = length < pos ? length : pos;
     return n;

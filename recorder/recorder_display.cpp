@@ -153,16 +153,9 @@ int notFoundOrigin(const TextBox &box, int32_t textWidth, TextOrigin *out) {
 // Pointer caret
 //-----------------------------------------------------------------------------
 
-int isShiftJisLeadByte(uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-
 int32_t caretRowAt(int32_t mouseY, int displayOnly, int animEdit) {
     if (mouseY >= kCaretAreaBottom || displayOnly || animEdit) return kNoCaretRow;
     return mouseY >= kCaretLowerRowFrom ? 1 : 0;
-}
-
-// Bytes of the character at `pos`: a lead byte takes its trail byte along, when there is one.
-static int32_t characterSize(const char *text, int32_t pos, int32_t length) {
-    return (isShiftJisLeadByte((uint8_t)text[pos]) && pos + 1 < length) ? 2 : 1;
 }
 
 CaretPlace findCaretPlace(const char *text, int32_t length, int32_t mouseX, MeasureTextFn measure, void *context) {
@@ -172,7 +165,7 @@ CaretPlace findCaretPlace(const char *text, int32_t length, int32_t mouseX, Meas
     while (pos < length) {
         width = pos > 0 ? measure(context, text, pos) : 0;
         if (width >= target) break;
-        pos += characterSize(text, pos, length);
+        pos += shiftJisCharacterSize(text, pos, length);
     }
     if (pos >= length) {
         pos = length;
@@ -254,7 +247,7 @@ int32_t appendWholeCharacters(char *out, int32_t outSize, int32_t length, const 
     int32_t n = (int32_t)strnlen(text, (size_t)(textMax < 0 ? 0 : textMax));
     int32_t i = 0;
     while (i < n) {
-        int32_t size = characterSize(text, i, n);
+        int32_t size = shiftJisCharacterSize(text, i, n);
         if (length + size > outSize - 1) break;
         memcpy(out + length, text + i, (size_t)size);
         length += size;

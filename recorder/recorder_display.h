@@ -117,8 +117,6 @@ struct CaretPlace {
 // the text (mouseX - 24), or the end of the text.
 CaretPlace findCaretPlace(const char *text, int32_t length, int32_t mouseX, MeasureTextFn measure, void *context);
 
-int isShiftJisLeadByte(uint8_t byte);
-
 // ---- Tag lists ----
 
 enum { kMaxTagLabels = kWorkingSlots - 1 };
