@@ -10,6 +10,7 @@
 #include "lyrics/lyrics_reader.h"
 #include "lyrics/lyrics_writer.h"
 #include "settings/settings.h"
+#include "tests/full_document.h"
 
 namespace {
 
@@ -22,18 +23,6 @@ double microsecondsPerRun(int runs, F work) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / runs;
 }
 
-void fillFullDocument() {
-    clearLyricsRows(lyrics);
-    for (int r = 0; r < kMaxLines; r++) {
-        LyricLine &line = lyrics.lines[r];
-        for (int i = 0; i < kLineTextSize - 1; i++) line.text[i] = (char)('a' + (r + i) % 26);
-        line.text[kLineTextSize - 1] = '\0';
-        line.tags[0] = {r * 100, 0};
-        for (int k = 1; k < kWorkingSlots; k++) line.tags[k] = {r * 100 + k * 10, k * 15};
-    }
-    lyrics.lastLine = kMaxLines - 1;
-    strcpy(lyrics.songInfo.title, "Benchmark");
-}
 
 volatile int sink;
 
@@ -45,7 +34,8 @@ int main() {
     snprintf(settings.DefaultFont, sizeof settings.DefaultFont, "Default");
     settings.DefaultFontSize = 32;
     useWin32FileReplace();
-    fillFullDocument();
+    fillFullDocument(lyrics);
+    strcpy(lyrics.songInfo.title, "Benchmark");
     static LyricsDocument full;
     full = lyrics;
     int32_t size = formatLyricsFile(lyrics, settings.DefaultFont, bytes, sizeof bytes);

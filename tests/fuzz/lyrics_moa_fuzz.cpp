@@ -1,19 +1,6 @@
-// The ".moa" reader over arbitrary bytes, as the player and as the recorder with tracking armed;
-// whatever is read is written again within the writer's worst-case buffer.
-#include <stddef.h>
-#include <stdint.h>
-
-#include "lyrics/lyrics_reader.h"
-#include "lyrics/lyrics_writer.h"
-
-static char output[kMaxLyricsFileSize];
+// The ".moa" reader over arbitrary bytes.
+#include "tests/fuzz/reader_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    if (size > kMaxLyricsFileBytes) size = kMaxLyricsFileBytes;
-    ReaderMode mode = {size % 2 == 1, size % 3 == 1};
-    resetLyricsFont(lyrics, "Default", 32);
-    if (parseLyricsData(lyrics, (const char *)data, (int32_t)size, kFormMoa, mode)) {
-        if (formatLyricsFile(lyrics, "Default", output, sizeof output) < 0) __builtin_trap();
-    }
-    return 0;
+    return fuzzReaderForm(data, size, kFormMoa);
 }

@@ -6,6 +6,7 @@
 
 #include "lyrics/lyrics_writer.h"
 #include "lyrics_test_support.h"
+#include "tests/full_document.h"
 
 using LyricsRoundTrip = LyricsTest;
 
@@ -153,17 +154,9 @@ TEST_F(LyricsRoundTrip, WrittenDocumentsReadBackTheSame) {
 TEST_F(LyricsRoundTrip, FullDocumentSavedAndReadFromItsFile) {
     // 500 rows of 159 bytes with nine in-line tags each: far more than 50000 bytes on disk.
     useDefaultFont("Default", 32);
-    clearLyricsRows(lyrics);
     clearSongInfo(lyrics.songInfo);
     resetLyricsFont(lyrics, "Default", 32);
-    for (int r = 0; r < kMaxLines; r++) {
-        LyricLine &line = lyrics.lines[r];
-        for (int i = 0; i < kLineTextSize - 1; i++) line.text[i] = (char)('a' + (r + i) % 26);
-        line.text[kLineTextSize - 1] = '\0';
-        line.tags[0] = {r * 100, 0};
-        for (int k = 1; k < kWorkingSlots; k++) line.tags[k] = {r * 100 + k * 10, k * 15};
-    }
-    lyrics.lastLine = kMaxLines - 1;
+    fillFullDocument(lyrics);
     static LyricsDocument saved;
     saved = lyrics;
     std::string path = scratchDir("full") + "/full.moa";
