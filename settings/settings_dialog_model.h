@@ -5,6 +5,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "settings/dialog_controls.h"
 #include "settings/settings.h"
 
 enum SettingsDialogMode { kPlayerDialog = 0, kRecorderDialog = 1 };
@@ -46,15 +47,6 @@ extern const EnableRule kEnableRules[3];
 // 1 when `controlId` is a check box that some controls depend on.
 int32_t controlsEnabling(int32_t controlId);
 
-struct DialogControls {
-    void *context;
-    // Copies the control's text into `out` (always terminated); 0 when there is no such control.
-    int32_t (*getText)(void *context, int32_t id, char *out, uint32_t outSize);
-    void (*setText)(void *context, int32_t id, const char *text);
-    int32_t (*isChecked)(void *context, int32_t id);
-    void (*setChecked)(void *context, int32_t id, int32_t checked);
-    void (*setEnabled)(void *context, int32_t id, int32_t enabled);
-};
 
 // Fills the controls of `mode` from `s` (the font list is the caller's: it needs the list).
 void fillSettingsControls(int32_t mode, const Settings *s, const DialogControls *controls);

@@ -1,9 +1,8 @@
 // One dialog procedure for both settings dialogs. What each control shows and stores, the
 // enabling rules and the preview layout are in settings_dialog_model.cpp; this file connects them
-// to the dialog's controls and adds the font list, the colour chooser and the skin browser.
+// to the dialog's controls and adds the colour chooser and the skin browser; the font list is
+// shared with the song information dialog (dialog_controls_win32.cpp).
 //
-// [SECTION] Controls through the portable interface
-// [SECTION] Font list
 // [SECTION] Preview
 // [SECTION] Colour chooser and skin browser
 // [SECTION] Dialog procedure
@@ -14,6 +13,7 @@
 #include <string.h>
 
 #include "resources/resource_ids.h"
+#include "settings/dialog_controls_win32.h"
 #include "settings/settings.h"
 #include "settings/settings_dialog_model.h"
 #include "settings/settings_file.h"
@@ -32,42 +32,6 @@ SettingsDialog *dialogState(HWND dialog) {
     return (SettingsDialog *)GetWindowLongPtrA(dialog, DWLP_USER);
 }
 
-//-----------------------------------------------------------------------------
-// [SECTION] Controls through the portable interface
-//-----------------------------------------------------------------------------
-
-int32_t getControlText(void *context, int32_t id, char *out, uint32_t outSize) {
-    HWND dialog = (HWND)context;
-    if (outSize == 0) return 0;
-    out[0] = '\0';
-    if (!GetDlgItem(dialog, id)) return 0;
-    GetDlgItemTextA(dialog, id, out, (int)outSize);
-    out[outSize - 1] = '\0';
-    return 1;
-}
-
-void setControlText(void *context, int32_t id, const char *text) {
-    SetDlgItemTextA((HWND)context, id, text);
-}
-
-int32_t isControlChecked(void *context, int32_t id) {
-    return IsDlgButtonChecked((HWND)context, id) == BST_CHECKED;
-}
-
-void setControlChecked(void *context, int32_t id, int32_t checked) {
-    CheckDlgButton((HWND)context, id, checked ? BST_CHECKED : BST_UNCHECKED);
-}
-
-void setControlEnabled(void *context, int32_t id, int32_t enabled) {
-    HWND control = GetDlgItem((HWND)context, id);
-    if (control) EnableWindow(control, enabled ? TRUE : FALSE);
-}
-
-DialogControls dialogControls(HWND dialog) {
-    return {dialog, getControlText, setControlText, isControlChecked, setControlChecked,
-            setControlEnabled};
-}
-
 void limitTextFields(HWND dialog) {
     DialogFieldList list = settingsDialogFields();
     for (uint32_t i = 0; i < list.count; i++) {
@@ -76,44 +40,6 @@ void limitTextFields(HWND dialog) {
         SendDlgItemMessageA(dialog, field.controlId, EM_LIMITTEXT,
                             kSettingsKeys[field.key].size - 1, 0);
     }
-}
-
-//-----------------------------------------------------------------------------
-// [SECTION] Font list
-//-----------------------------------------------------------------------------
-
-// Adds each TrueType family's full name once; a failed add ends the enumeration. The '@'
-// families are the vertical-writing variants of CJK fonts: lyrics drawn with them lie on their
-// side, and in a sorted list they came first, so a setting not in the list turned into one.
-int CALLBACK addFontFamily(const LOGFONTA *font, const TEXTMETRICA *, DWORD fontType,
-                           LPARAM listParam) {
-    if (!(fontType & TRUETYPE_FONTTYPE)) return 1;
-    HWND list = (HWND)listParam;
-    const ENUMLOGFONTEXA *family = (const ENUMLOGFONTEXA *)font;
-    char name[LF_FULLFACESIZE + 1];
-    memcpy(name, family->elfFullName, LF_FULLFACESIZE);
-    name[LF_FULLFACESIZE] = '\0';
-    if (!name[0] || name[0] == '@') return 1;
-    if (SendMessageA(list, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name) != CB_ERR) return 1;
-    LRESULT added = SendMessageA(list, CB_ADDSTRING, 0, (LPARAM)name);
-    return added != CB_ERR && added != CB_ERRSPACE;
-}
-
-void fillFontList(HWND dialog, const char *selected) {
-    HWND list = GetDlgItem(dialog, IDC_SETTINGS_FONT_LIST);
-    if (!list) return;
-    HDC dc = GetDC(dialog);
-    LOGFONTA pattern;
-    memset(&pattern, 0, sizeof pattern);
-    pattern.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExA(dc, &pattern, addFontFamily, (LPARAM)list, 0);
-    ReleaseDC(dialog, dc);
-    // Case-insensitive prefix search. A face the system maps to another font (as "ＭＳ ゴシック"
-    // where it is not installed) is not enumerated; it is added so that OK keeps it rather than
-    // replacing the setting with whichever family sorts first. The first entry otherwise.
-    if (SendMessageA(list, CB_SELECTSTRING, (WPARAM)-1, (LPARAM)selected) != CB_ERR) return;
-    LRESULT added = selected[0] ? SendMessageA(list, CB_ADDSTRING, 0, (LPARAM)selected) : CB_ERR;
-    SendMessageA(list, CB_SETCURSEL, added >= 0 ? (WPARAM)added : 0, 0);
 }
 
 //-----------------------------------------------------------------------------
@@ -139,7 +65,8 @@ void drawPreview(HWND dialog, const SettingsDialog *state, const DRAWITEMSTRUCT 
     FillRect(dc, &inner, (HBRUSH)GetStockObject(BLACK_BRUSH));
 
     char face[kSettingsFontSize];
-    getControlText(dialog, IDC_SETTINGS_FONT_LIST, face, sizeof face);
+    GetDlgItemTextA(dialog, IDC_SETTINGS_FONT_LIST, face, sizeof face);
+    face[sizeof face - 1] = '\0';
     HFONT font = CreateFontA(16, 0, 0, 0, 300, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                              DEFAULT_PITCH, face);
@@ -186,7 +113,8 @@ void browseSkin(HWND dialog) {
     char current[kSettingsPathSize];
     char folder[kSettingsPathSize];
     char fileName[kSettingsPathSize] = "";
-    getControlText(dialog, IDC_SETTINGS_SKIN_PATH, current, sizeof current);
+    GetDlgItemTextA(dialog, IDC_SETTINGS_SKIN_PATH, current, sizeof current);
+    current[sizeof current - 1] = '\0';
     pathBesideLibrary(current, "", folder, sizeof folder);  // up to and with the last '\'
 
     static const char kFilter[] = "ﾋﾞｯﾄﾏｯﾌﾟ画像(*.BMP)\0 *.bmp\0";
@@ -224,7 +152,7 @@ INT_PTR onInitDialog(HWND dialog, SettingsDialog *state) {
     SetWindowLongPtrA(dialog, DWLP_USER, (LONG_PTR)state);
     DialogControls controls = dialogControls(dialog);
     limitTextFields(dialog);
-    fillFontList(dialog, settings.DefaultFont);
+    fillFontList(GetDlgItem(dialog, IDC_SETTINGS_FONT_LIST), settings.DefaultFont);
     fillSettingsControls(state->mode, &settings, &controls);
     updateControlEnabling(&controls);
     return TRUE;  // focus to the first control
