@@ -7,7 +7,11 @@
 #define IDI_KARAOKE 107
 #define IDR_ACCELERATORS 110
 #define IDD_RECORDER_SETTINGS 116
+#define IDD_ABOUT 117
 #define IDR_MENU_ANIMEDIT 119
+#define IDD_TAG_ADJUST 123
+#define IDD_LYRIC_EDIT 124
+#define IDD_SONG_INFO 126
 
 #define IDC_STATUSBAR 101
 
@@ -48,3 +52,24 @@
 #define IDC_SETTINGS_COLOUR_B3 1058
 #define IDC_SETTINGS_PREVIEW 1060
 #define IDC_SETTINGS_FONT_SIZE 1064
+
+// Song information dialog 126 (its font list and preview share the settings dialogs' ids)
+#define IDC_SONGINFO_TITLE 1031
+#define IDC_SONGINFO_ARTIST 1032
+#define IDC_SONGINFO_WORDS 1036
+#define IDC_SONGINFO_MUSIC 1038
+#define IDC_SONGINFO_MOA_BY 1041
+#define IDC_SONGINFO_FONT_LIST 1043
+#define IDC_SONGINFO_PREVIEW 1060
+#define IDC_SONGINFO_FONT_SIZE 1066
+
+// Tag adjust dialog 123
+#define IDC_TAG_MINUTES 1068
+#define IDC_TAG_SECONDS 1070
+#define IDC_TAG_HUNDREDTHS 1074
+
+// Lyric edit dialog 124
+#define IDC_LYRIC_TEXT 1072
+
+// About dialog 117
+#define IDC_ABOUT_HOMEPAGE 1039
