@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds only the plug-in DLL for users and puts it in out/dist/ (drop it into the player's
-# plug-in folder; "moa_amp.ini" is created beside it on the first settings change).
+# Builds only the plug-in DLL for users and puts it in out/dist/ with the default skin beside it
+# (drop the folder's files into the player's plug-in folder; "moa_amp.ini" is created beside them
+# on the first settings change).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -12,5 +13,6 @@ fi
 cmake --build build/mingw --target vis_karaoke
 mkdir -p out/dist
 cp build/mingw/vis_karaoke.dll out/dist/
+python3 tools/make_skin.py out/dist >/dev/null
 i686-w64-mingw32-objdump -p out/dist/vis_karaoke.dll | grep 'DLL Name' | sed 's/^\s*/imports: /'
-echo "dist: out/dist/vis_karaoke.dll"
+echo "dist: out/dist/vis_karaoke.dll out/dist/moa_skin.bmp out/dist/moa_skin.txt"

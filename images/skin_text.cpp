@@ -1,0 +1,38 @@
+#include "images/skin_text.h"
+
+#include <stdio.h>
+
+#include "images/skin_bitmap.h"
+#include "lyrics/lyrics_document.h"
+
+int32_t skinTextHeight(const SkinRect &r) {
+    int64_t h = (int64_t)r.bottom - r.top;
+    if (h < 0) return 2;
+    return h > kMaxSkinSide ? kMaxSkinSide : (int32_t)h;
+}
+
+// Where the last whole character of the first `end` bytes starts.
+static int32_t lastCharacterStart(const char *text, int32_t end) {
+    int32_t pos = 0, last = 0;
+    while (pos < end) {
+        last = pos;
+        pos += shiftJisCharacterSize(text, pos, end);
+    }
+    return last;
+}
+
+int32_t fitSkinText(const char *text, int32_t length, const SkinRect &r, MeasureTextFn measure, void *context) {
+    int64_t width = (int64_t)r.right - r.left;
+    int32_t fitted = length;
+    while (fitted > 0 && measure(context, text, fitted) > width) fitted = lastCharacterStart(text, fitted);
+    return fitted;
+}
+
+int32_t formatSkinTime(char *out, int32_t outSize, uint32_t posMs, int32_t hostPlayState) {
+    if (outSize <= 0) return 0;
+    out[0] = '\0';
+    if (hostPlayState == 0) return 0;
+    int n = snprintf(out, (size_t)outSize, "%02u:%02u", (unsigned)(posMs / 60000), (unsigned)(posMs / 1000 % 60));
+    if (n < 0) return 0;
+    return n < outSize ? n : outSize - 1;
+}
