@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <stddef.h>
 
+#include "host/host_messages.h"
+
 enum { kVisHeaderVersion = 0x101 };
 
 struct VisModule {
@@ -43,27 +45,3 @@ static_assert(offsetof(VisModule, Config) == 2340, "module layout as the player 
 static_assert(offsetof(VisModule, userData) == 2356, "module layout as the player fills it");
 static_assert(sizeof(VisModule) == 2360, "module layout as the player fills it");
 #endif
-
-// Host queries: WM_USER with the query number in lParam.
-enum HostQuery {
-    kQueryPlayState = 104,
-    kQueryPosition = 105,
-    kQueryPlaylistLength = 124,
-    kQueryPlaylistPosition = 125,
-    kQueryEntryPath = 211,
-    kQueryEntryTitle = 212,
-};
-
-// Host commands: WM_COMMAND with the command in wParam.
-enum HostCommand {
-    kCmdPrevious = 40044,
-    kCmdPlay = 40045,
-    kCmdStop = 40047,
-    kCmdNext = 40048,
-    kCmdVolumeUp = 40058,
-    kCmdVolumeDown = 40059,
-    kCmdForward5s = 40060,
-    kCmdBack5s = 40061,
-};
-
-enum { kCopyDataAddFile = 100 };

@@ -226,7 +226,7 @@ static int __cdecl playerInit(VisModule *module) {
     BeginPaint(mainWindow, &ps);
     EndPaint(mainWindow, &ps);
     ShowWindow(mainWindow, SW_SHOWNORMAL);
-    clearReservations();
+    startReservations(reservation);
     fillSurfaceRect(backgroundSurface, 0, 0, displayWidth, displayHeight, 0);
     blitClipped(primarySurface, 0, 0, backgroundSurface, 0, 0, displayWidth, displayHeight, kBlitPlain);
     blitClipped(backBuffer, 0, 0, backgroundSurface, 0, 0, displayWidth, displayHeight, kBlitPlain);
