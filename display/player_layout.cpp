@@ -32,6 +32,13 @@ TextOrigin titleScreenOrigin(int32_t line, int32_t cx, int32_t cy, int32_t scree
     return at;
 }
 
+TextOrigin reservedTitleOrigin(int32_t line, int32_t cx, int32_t cy, int32_t screenWidth, int32_t screenHeight) {
+    TextOrigin at;
+    at.x = (screenWidth - cx) / 2 - cx / 10;
+    at.y = line == 0 ? (screenHeight - cy) / 2 - cy / 2 : (screenHeight - cy) / 2 + cy / 2;
+    return at;
+}
+
 int isCurtainRunning(int32_t curtainOn, uint32_t posMs, int32_t animMode) {
     return curtainOn == 1 && posMs > kCurtainDelayMs && !animMode;
 }

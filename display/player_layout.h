@@ -17,6 +17,19 @@ enum {
     kCurtainDelayMs = 3000,
     kClockHiddenFromMs = 1200000,  // 20 minutes
     kClockTextSize = 16,
+
+    // The reservation area at the top right (displayWidth wide, cut by the screen), the band of
+    // the reserved song's title screen and the place of the idle text.
+    kReservationAreaX = 480,
+    kReservationAreaY = 16,
+    kReservationAreaHeight = 40,
+    kReservationNoticeX = 500,  // the notices start a little right of the input
+    kReservedTitleBandTop = 100,
+    kReservedTitleBandHeight = 300,
+    kIdleTextRectLeft = 100,
+    kIdleTextRectTop = 100,
+    kIdleTextRectWidth = 539,
+    kIdleTextRectHeight = 300,
 };
 
 // The font height the player lays out and draws with: the song's font size kept within what the
@@ -42,6 +55,10 @@ struct TextOrigin {
 // Where the title (line 0) and the artist (line 1) of the title screen start, from the measured
 // size of the text.
 TextOrigin titleScreenOrigin(int32_t line, int32_t cx, int32_t cy, int32_t screenWidth, int32_t screenHeight);
+
+// Where a reserved song's title (line 0) or artist (line 1) starts: left of centre by a tenth of
+// its width, the title above the middle and the artist below it.
+TextOrigin reservedTitleOrigin(int32_t line, int32_t cx, int32_t cy, int32_t screenWidth, int32_t screenHeight);
 
 // 1 while the title curtain runs: it waits three seconds into the song and never runs with an
 // animation (the animation redraws the whole screen).

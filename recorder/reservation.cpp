@@ -243,11 +243,3 @@ const char *reservationNoticeText(int32_t state) {
 uint32_t reservationNoticeColour(int32_t state) {
     return state == kAreaComplete ? kCompleteColour : kWarningColour;
 }
-
-ReservedTextOrigin reservedTitleOrigin(int32_t line, int32_t cx, int32_t cy, int32_t screenWidth,
-                                       int32_t screenHeight) {
-    ReservedTextOrigin at;
-    at.x = (screenWidth - cx) / 2 - cx / 10;
-    at.y = line == 0 ? (screenHeight - cy) / 2 - cy / 2 : (screenHeight - cy) / 2 + cy / 2;
-    return at;
-}

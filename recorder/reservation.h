@@ -33,19 +33,6 @@ enum {
     kReservationDigitsSize = kReservationDigitsMax + 1,
     kReservationTextSize = 64,
 
-    // Screen places (pixels).
-    kReservationAreaX = 480,  // the reservation area: displayWidth wide, clipped by the screen
-    kReservationAreaY = 16,
-    kReservationAreaHeight = 40,
-    kReservationNoticeX = 500,  // the notices start a little right of the input
-    kTitleBandTop = 100,        // restored when the start of a reserved song is over
-    kTitleBandHeight = 300,
-    kIdleRectLeft = 100,  // the place of the idle text
-    kIdleRectTop = 100,
-    kIdleRectWidth = 539,
-    kIdleRectHeight = 300,
-    kReservedTitleShadowOffset = 10,
-
     // Timing (ticks).
     kNoticeTicks = 5,          // a notice is shown this many ticks and gone on the next
     kTitlePhaseTicks = 6,      // the title screen appears on this tick of the first phase
@@ -98,13 +85,14 @@ extern ReservationState reservation;
 
 // Work for the window to carry out, in this order: restores, drawing, the host command.
 enum ReservationWorkFlags : uint32_t {
-    kRestoreReservationArea = 1u << 0,  // (480, 16), displayWidth x 40, from the back buffer
-    kRestoreTitleBand = 1u << 1,        // (0, 100), displayWidth x 300, from the back buffer
-    kRestoreIdleRect = 1u << 2,         // (100, 100), 539 x 300, from the back buffer
-    kDrawReservationInput = 1u << 3,    // formatReservationInput at (480, 16) in white
-    kDrawReservationNotice = 1u << 4,   // reservationNoticeText at (500, 16) in its colour
-    kDrawReservedTitle = 1u << 5,       // the song's title and artist large, with their shadows
-    kDrawIdleText = 1u << 6,            // kReservationIdleText in white, centred, 64-pixel font
+    // The places are the display's (display/player_layout.h); restores copy from the back buffer.
+    kRestoreReservationArea = 1u << 0,
+    kRestoreTitleBand = 1u << 1,
+    kRestoreIdleRect = 1u << 2,
+    kDrawReservationInput = 1u << 3,   // formatReservationInput in white
+    kDrawReservationNotice = 1u << 4,  // reservationNoticeText in its colour
+    kDrawReservedTitle = 1u << 5,      // the song's title and artist large, with their shadows
+    kDrawIdleText = 1u << 6,           // kReservationIdleText in white, centred, 64-pixel font
     kHidePointer = 1u << 7,
 };
 
@@ -177,16 +165,4 @@ int32_t formatReservationInput(char *out, int32_t outSize, const ReservationStat
 const char *reservationNoticeText(int32_t state);
 uint32_t reservationNoticeColour(int32_t state);
 
-enum : uint32_t {
-    kReservationTextColour = 0xFFFFFF,
-    kReservedTitleShadow = 0xC80A0A,   // red 10, green 10, blue 200
-    kReservedArtistShadow = 0x1414C8,  // red 200, green 20, blue 20
-};
-
-// Where the reserved song's title (line 0) or artist (line 1) of measured size cx x cy starts: left
-// of centre by a tenth of its width, the title above the middle and the artist below it.
-struct ReservedTextOrigin {
-    int32_t x, y;
-};
-ReservedTextOrigin reservedTitleOrigin(int32_t line, int32_t cx, int32_t cy, int32_t screenWidth,
-                                       int32_t screenHeight);
+enum : uint32_t { kReservationTextColour = 0xFFFFFF };

@@ -52,6 +52,15 @@ TEST(PlayerLayout, TitleScreen) {
     EXPECT_EQ(artist.x, 269);  // (640 - 101) / 2, truncated
     EXPECT_EQ(artist.y, 240);
 
+    // A reserved song's title screen: left of centre by a tenth of the width, closer to the middle.
+    title = reservedTitleOrigin(0, 200, 42, 640, 480);
+    artist = reservedTitleOrigin(1, 101, 42, 640, 480);
+    EXPECT_EQ(title.x, 200);   // (640 - 200) / 2 - 20
+    EXPECT_EQ(title.y, 198);   // (480 - 42) / 2 - 21
+    EXPECT_EQ(artist.x, 259);  // (640 - 101) / 2 - 10, each division truncated
+    EXPECT_EQ(artist.y, 240);
+    EXPECT_EQ(reservedTitleOrigin(0, 800, 42, 640, 480).x, -160);  // wider than the screen
+
     EXPECT_FALSE(isCurtainRunning(1, 3000, 0));  // waits three seconds
     EXPECT_TRUE(isCurtainRunning(1, 3001, 0));
     EXPECT_FALSE(isCurtainRunning(1, 5000, 1));  // not with an animation

@@ -328,13 +328,3 @@ TEST(Reservation, DroppedReservationEndsTheTick) {
     EXPECT_EQ(t.loaded, -1);
     EXPECT_EQ(t.ticks(1), "[notice walk N load 1 ]");
 }
-
-TEST(Reservation, TitlePlaces) {
-    ReservedTextOrigin title = reservedTitleOrigin(0, 200, 42, 640, 480);
-    ReservedTextOrigin artist = reservedTitleOrigin(1, 101, 42, 640, 480);
-    EXPECT_EQ(title.x, 200);   // (640 - 200) / 2 - 20
-    EXPECT_EQ(title.y, 198);   // (480 - 42) / 2 - 21
-    EXPECT_EQ(artist.x, 259);  // (640 - 101) / 2 - 10, each division truncated
-    EXPECT_EQ(artist.y, 240);
-    EXPECT_EQ(reservedTitleOrigin(0, 800, 42, 640, 480).x, -160);  // wider than the screen
-}
