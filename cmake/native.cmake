@@ -7,6 +7,7 @@ add_library(core STATIC ${core_sources})
 target_include_directories(core PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(core PRIVATE ${sanitize} ${warn} -g)
 target_link_options(core INTERFACE ${sanitize})
+use_texts(core)
 target_compile_options(core PUBLIC ${sanitize})
 
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
@@ -17,7 +18,9 @@ add_executable(core_tests ${unit_test_sources})
 target_compile_definitions(core_tests PRIVATE TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
 target_compile_options(core_tests PRIVATE ${warn} -g)
 target_link_libraries(core_tests PRIVATE core gtest_main gtest)
+use_texts(core_tests)
 add_test(NAME core_tests COMMAND core_tests)
+add_test(NAME texts_tools COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/texts_tools_test.py)
 
 # Each tests/fuzz/NAME_fuzz.cpp is a libFuzzer target over the core, built with its own
 # coverage-instrumented copy of the core. The test run gives each a short fixed number of runs
@@ -28,6 +31,7 @@ if(fuzz_sources)
   add_library(core_fuzz STATIC ${core_sources})
   target_include_directories(core_fuzz PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(core_fuzz PRIVATE ${fuzzflags})
+  use_texts(core_fuzz)
   foreach(src ${fuzz_sources})
     get_filename_component(name ${src} NAME_WE)
     string(REGEX REPLACE "_fuzz$" "" seeds ${name})
@@ -35,6 +39,7 @@ if(fuzz_sources)
     target_compile_options(${name} PRIVATE ${fuzzflags})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${name} PRIVATE core_fuzz)
+    use_texts(${name})
     file(MAKE_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/fuzz/${seeds} ${CMAKE_BINARY_DIR}/fuzz-corpus/${seeds})
     # New inputs go to the first folder (the build's), never into the committed seeds.
     add_test(NAME ${name}

@@ -8,6 +8,7 @@
 #include "lyrics/lyrics_path.h"
 #include "lyrics/lyrics_reader.h"
 #include "recorder/recorder_state.h"
+#include "resources/texts.h"
 #include "settings/settings.h"
 
 enum { kId3v1Size = 128, kId3v1FieldSize = 30, kStatusSize = 2 * kSongInfoSize + 64 };
@@ -45,10 +46,7 @@ void titleFromPlaylistEntry(char *out, int32_t outSize, const char *entryTitle) 
 }
 
 void formatLoadedStatus(char *out, int32_t outSize, const char *title, const char *artist) {
-    // "\"%s / %s\"  をロードしました。"
-    snprintf(out, (size_t)outSize,
-             "\"%s / %s\"  \x82\xf0\x83\x8d\x81\x5b\x83\x68\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42",
-             title, artist);
+    snprintf(out, (size_t)outSize, kTextLyricsLoaded, title, artist);
 }
 
 // The lyrics folder's candidate for the song: the folder and the song's file name. Empty when no

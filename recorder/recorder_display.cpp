@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "display/player_position.h"
+#include "resources/texts.h"
 
 //-----------------------------------------------------------------------------
 // Line slots
@@ -277,14 +278,14 @@ int32_t formatRecorderTitle(char *out, int32_t outSize, const SongInfo &info, in
     int32_t n = formatTitleAndArtist(out, outSize, info);
     if (displayOnly) {
         if (info.words[0] && info.music[0]) {
-            n = appendLiteral(out, outSize, n, "\x81\x40(\x8d\xec\x8e\x8c:");  // "　(作詞:"
+            n = appendLiteral(out, outSize, n, kTextTitleWords);
             n = appendField(out, outSize, n, info.words);
-            n = appendLiteral(out, outSize, n, "\x81\x40\x8d\xec\x8b\xc8:");  // "　作曲:"
+            n = appendLiteral(out, outSize, n, kTextTitleMusic);
             n = appendField(out, outSize, n, info.music);
             n = appendLiteral(out, outSize, n, ")");
         }
         if (info.moaBy[0]) {
-            n = appendLiteral(out, outSize, n, "\x81\x40[MOAFILE by...");  // "　[MOAFILE by..."
+            n = appendLiteral(out, outSize, n, kTextTitleMoaBy);
             n = appendField(out, outSize, n, info.moaBy);
             n = appendLiteral(out, outSize, n, "]");
         }
@@ -297,10 +298,6 @@ int32_t formatRecorderTitle(char *out, int32_t outSize, const SongInfo &info, in
     return appendLiteral(out, outSize, n, tag);
 }
 
-// " の変更を保存しますか？"
-static const char kSaveQuestionTail[] =
-    " \x82\xcc\x95\xcf\x8d\x58\x82\xf0\x95\xdb\x91\xb6\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48";
-
 int32_t formatSaveQuestion(char *out, int32_t outSize, const SongInfo &info, int animEdit) {
     if (outSize <= 0) return 0;
     int32_t n;
@@ -310,7 +307,7 @@ int32_t formatSaveQuestion(char *out, int32_t outSize, const SongInfo &info, int
     } else {
         n = formatTitleAndArtist(out, outSize, info);
     }
-    return appendLiteral(out, outSize, n, kSaveQuestionTail);
+    return appendLiteral(out, outSize, n, kTextSaveQuestionTail);
 }
 
 //-----------------------------------------------------------------------------

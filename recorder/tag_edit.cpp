@@ -13,32 +13,9 @@
 #include "display/line_slot.h"
 #include "lyrics/lyrics_document.h"
 #include "recorder/recorder_display.h"
+#include "resources/texts.h"
 
 StatusSink tagEditStatusSink;
-
-// "タグを上書きしました。"Z"キーで元に戻します。"
-static const char kOverwrittenText[] =
-    "\x83\x5E\x83\x4F\x82\xF0\x8F\xE3\x8F\x91\x82\xAB\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42\x22\x5A\x22"
-    "\x83\x4C\x81\x5B\x82\xC5\x8C\xB3\x82\xC9\x96\xDF\x82\xB5\x82\xDC\x82\xB7\x81\x42";
-// "タグを追加しました。"Z"キーで元に戻します。"
-static const char kAddedText[] =
-    "\x83\x5E\x83\x4F\x82\xF0\x92\xC7\x89\xC1\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42\x22\x5A\x22"
-    "\x83\x4C\x81\x5B\x82\xC5\x8C\xB3\x82\xC9\x96\xDF\x82\xB5\x82\xDC\x82\xB7\x81\x42";
-// "タグを削除しました。"Z"キーで元に戻します。"
-static const char kDeletedText[] =
-    "\x83\x5E\x83\x4F\x82\xF0\x8D\xED\x8F\x9C\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42\x22\x5A\x22"
-    "\x83\x4C\x81\x5B\x82\xC5\x8C\xB3\x82\xC9\x96\xDF\x82\xB5\x82\xDC\x82\xB7\x81\x42";
-// "一行アジャストを実行しました。"Z"キーで元に戻します。"
-static const char kOneLineAdjustedText[] =
-    "\x88\xEA\x8D\x73\x83\x41\x83\x57\x83\x83\x83\x58\x83\x67\x82\xF0\x8E\xC0\x8D\x73\x82\xB5\x82\xDC\x82\xB5"
-    "\x82\xBD\x81\x42\x22\x5A\x22\x83\x4C\x81\x5B\x82\xC5\x8C\xB3\x82\xC9\x96\xDF\x82\xB5\x82\xDC\x82\xB7\x81\x42";
-// "全行アジャストを実行しました。この処理は元に戻せません。"
-static const char kAllLinesAdjustedText[] =
-    "\x91\x53\x8D\x73\x83\x41\x83\x57\x83\x83\x83\x58\x83\x67\x82\xF0\x8E\xC0\x8D\x73\x82\xB5\x82\xDC\x82\xB5"
-    "\x82\xBD\x81\x42\x82\xB1\x82\xCC\x8F\x88\x97\x9D\x82\xCD\x8C\xB3\x82\xC9\x96\xDF\x82\xB9\x82\xDC\x82\xB9"
-    "\x82\xF1\x81\x42";
-// "元に戻しました。"
-static const char kUndoneText[] = "\x8C\xB3\x82\xC9\x96\xDF\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42";
 
 static void tellStatus(const char *text) {
     if (tagEditStatusSink) tagEditStatusSink(text);
@@ -153,7 +130,7 @@ int undoLast() {
 }
 
 int undoEdit() {
-    tellStatus(kUndoneText);
+    tellStatus(kTextUndone);
     return undoLast();
 }
 
@@ -192,7 +169,7 @@ static int hasSecondTag(const LyricLine &row, int32_t i) {
 static void retimeWithUndo(int32_t line, int32_t slot, int32_t now) {
     TimeTag &tag = lyrics.lines[line].tags[slot];
     recordEdit(Retimed, line, slot, 0, tag.time);
-    tellStatus(kOverwrittenText);
+    tellStatus(kTextTagOverwritten);
     tag.time = now;
 }
 
@@ -202,7 +179,7 @@ static int addTagAfter(int32_t line, int32_t before, int32_t caret, int32_t now)
     LyricLine &row = lyrics.lines[line];
     if (slot > kWorkingSlots - 2 || isSlotInUse(row, kWorkingSlots - 1)) return 0;
     recordEdit(Added, line, before, row.tags[before].pos, row.tags[before].time);
-    tellStatus(kAddedText);
+    tellStatus(kTextTagAdded);
     return insertTag(line, slot, caret, now);
 }
 
@@ -332,7 +309,7 @@ int deleteTagAtPointer() {
     const TimeTag tag = lyrics.lines[line].tags[i];
     if (tag.pos == 0) return 0;  // an empty slot holds no tag
     recordEdit(Deleted, line, i, tag.pos, tag.time);
-    tellStatus(kDeletedText);
+    tellStatus(kTextTagDeleted);
     deleteTag(line, i);
     recorder.modified = 1;
     completeClosingTags();
@@ -376,7 +353,7 @@ int oneLineAdjust() {
     NearestStart nearest = findNearestStart(now);
     if (nearest.line < 0) return 0;
     recordEdit(LineShifted, nearest.line, 0, 0, nearest.delta);
-    tellStatus(kOneLineAdjustedText);
+    tellStatus(kTextOneLineAdjusted);
     LyricLine &row = lyrics.lines[nearest.line];
     shiftLine(row, nearest.delta);
     row.tags[0].time = now;
@@ -389,6 +366,6 @@ int allLinesAdjust() {
     if (nearest.line < 0) return 0;
     for (LyricLine &row : lyrics.lines) shiftLine(row, nearest.delta);
     finishShift();
-    tellStatus(kAllLinesAdjustedText);
+    tellStatus(kTextAllLinesAdjusted);
     return 1;
 }

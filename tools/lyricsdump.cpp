@@ -19,6 +19,7 @@
 #include "lyrics/lyrics_path.h"
 #include "lyrics/lyrics_writer.h"
 #include "recorder/recorder_state.h"
+#include "resources/texts.h"
 #include "settings/settings.h"
 
 namespace {
@@ -26,7 +27,7 @@ namespace {
 struct Arguments {
     bool recorder = false;
     const char *lyricsFolder = "";
-    const char *defaultFont = "ＭＳ ゴシック";  // the settings' initial face
+    const char *defaultFont = kTextDefaultFont;  // the settings' initial face
     int32_t defaultFontSize = 32;
     const char *title = "";
     const char *writeTo = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <string.h>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "lyrics/lyrics_lookup.h"
 #include "lyrics_test_support.h"
 #include "recorder/recorder_state.h"
+#include "resources/texts.h"
 
 using LoadLyrics = LyricsTest;
 
@@ -110,9 +112,9 @@ TEST_F(LoadLyrics, SongValuesStatusAndTitle) {
     EXPECT_STREQ(lyrics.songInfo.title, "Song");  // trailing spaces of the tag removed
     EXPECT_STREQ(lyrics.songInfo.artist, "Artist");
     ASSERT_EQ(fake.statuses.size(), 1u);
-    // "\"Song / Artist\"  をロードしました。"
-    EXPECT_EQ(fake.statuses[0],
-              "\"Song / Artist\"  \x82\xf0\x83\x8d\x81\x5b\x83\x68\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42");
+    char loaded[128];
+    snprintf(loaded, sizeof loaded, kTextLyricsLoaded, "Song", "Artist");
+    EXPECT_EQ(fake.statuses[0], loaded);
 
     // A title from the lyrics file wins over the tag.
     writeFile(p.beside("moa"), "@title=From file\r\n[00:00:01]x");

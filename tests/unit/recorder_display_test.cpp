@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <string>
+
+#include "resources/texts.h"
 #include "tests/unit/player_test_song.h"
 
 static LyricsDocument song;
@@ -313,11 +316,11 @@ TEST(RecorderTexts, WindowTitle) {
     snprintf(info.music, sizeof info.music, "M");
     snprintf(info.moaBy, sizeof info.moaBy, "Me");
     formatRecorderTitle(out, sizeof out, info, 1, 0, 0);
-    // "Song/Band　(作詞:W　作曲:M)　[MOAFILE by...Me]"
-    EXPECT_STREQ(out, "Song/Band\x81\x40(\x8d\xec\x8e\x8c:W\x81\x40\x8d\xec\x8b\xc8:M)\x81\x40[MOAFILE by...Me]");
+    EXPECT_EQ(std::string(out), std::string("Song/Band") + kTextTitleWords + "W" + kTextTitleMusic + "M)" +
+                                    kTextTitleMoaBy + "Me]");
     info.music[0] = 0;  // words alone are not shown
     formatRecorderTitle(out, sizeof out, info, 1, 0, 0);
-    EXPECT_STREQ(out, "Song/Band\x81\x40[MOAFILE by...Me]");
+    EXPECT_EQ(std::string(out), std::string("Song/Band") + kTextTitleMoaBy + "Me]");
 }
 
 TEST(RecorderTexts, LongFieldsAreCutAtWholeCharacters) {
@@ -337,7 +340,7 @@ TEST(RecorderTexts, LongFieldsAreCutAtWholeCharacters) {
 
     char question[kSaveQuestionSize];
     formatSaveQuestion(question, sizeof question, infoOf("T", "A"), 0);
-    EXPECT_STREQ(question, "T/A \x82\xcc\x95\xcf\x8d\x58\x82\xf0\x95\xdb\x91\xb6\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48");
+    EXPECT_EQ(std::string(question), std::string("T/A") + kTextSaveQuestionTail);
     formatSaveQuestion(question, sizeof question, infoOf("T", "A"), 1);
     EXPECT_EQ(strncmp(question, "T(anm) ", 7), 0);
 }

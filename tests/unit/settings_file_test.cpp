@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "resources/texts.h"
+
 namespace {
 
 // An in-memory profile file that records every access in order.
@@ -130,7 +132,7 @@ TEST(SettingsFile, FirstStartWithoutFileGivesTheDefaults) {
         EXPECT_EQ(400, s.soft_delay);
         EXPECT_EQ(0, s.use_soft);
         EXPECT_STREQ("", s.Back_path);
-        EXPECT_STREQ("\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e", s.DefaultFont);  // ＭＳ ゴシック
+        EXPECT_STREQ(kTextDefaultFont, s.DefaultFont);
         if (module == kPlayerSettings) {
             EXPECT_EQ(32, s.DefaultFontSize);
             EXPECT_EQ(1, s.DisplayTitle);

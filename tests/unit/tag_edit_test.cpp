@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/line_slot.h"
+#include "resources/texts.h"
 #include "tests/unit/lyrics_test_support.h"
 #include "tests/unit/player_test_song.h"
 
@@ -15,12 +16,6 @@ static void captureStatus(const char *text) {
     lastStatus = text;
     statusCount++;
 }
-
-// The status texts, as the user reads them (Shift-JIS).
-static const char kAdded[] = "\x83\x5E\x83\x4F\x82\xF0\x92\xC7\x89\xC1";        // タグを追加
-static const char kOverwritten[] = "\x83\x5E\x83\x4F\x82\xF0\x8F\xE3\x8F\x91";  // タグを上書
-static const char kDeleted[] = "\x83\x5E\x83\x4F\x82\xF0\x8D\xED\x8F\x9C";      // タグを削除
-static const char kUndone[] = "\x8C\xB3\x82\xC9\x96\xDF\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42";  // 元に戻しました。
 
 class TagEdit : public ::testing::Test {
   protected:
@@ -43,7 +38,6 @@ class TagEdit : public ::testing::Test {
         playPosMs = (uint32_t)cs * 10u;
     }
     static std::string row(int r) { return rowSummary(lyrics.lines[r]); }
-    static bool statusStartsWith(const char *prefix) { return lastStatus.rfind(prefix, 0) == 0; }
 };
 
 TEST_F(TagEdit, PlacingAtTheCaretAddsOrOverwritesAndZRevertsIt) {
@@ -55,15 +49,15 @@ TEST_F(TagEdit, PlacingAtTheCaretAddsOrOverwritesAndZRevertsIt) {
         const char *after;
         const char *status;
     } cases[] = {
-        {"between two tags", {{100, 0}, {150, 5}, {200, 10}}, 3, 0, "abcdefghij|100:0 170:3 150:5 200:10", kAdded},
-        {"on a tag", {{100, 0}, {150, 5}, {200, 10}}, 5, 0, "abcdefghij|100:0 170:5 200:10", kOverwritten},
-        {"ctrl: second tag", {{100, 0}, {150, 5}, {200, 10}}, 5, 1, "abcdefghij|100:0 150:5 170:5 200:10", kAdded},
+        {"between two tags", {{100, 0}, {150, 5}, {200, 10}}, 3, 0, "abcdefghij|100:0 170:3 150:5 200:10", kTextTagAdded},
+        {"on a tag", {{100, 0}, {150, 5}, {200, 10}}, 5, 0, "abcdefghij|100:0 170:5 200:10", kTextTagOverwritten},
+        {"ctrl: second tag", {{100, 0}, {150, 5}, {200, 10}}, 5, 1, "abcdefghij|100:0 150:5 170:5 200:10", kTextTagAdded},
         {"ctrl: second tag again", {{100, 0}, {150, 5}, {160, 5}, {200, 10}}, 5, 1,
-         "abcdefghij|100:0 150:5 170:5 200:10", kOverwritten},
+         "abcdefghij|100:0 150:5 170:5 200:10", kTextTagOverwritten},
         {"plain click on a doubled place", {{100, 0}, {150, 5}, {160, 5}, {200, 10}}, 5, 0,
-         "abcdefghij|100:0 170:5 160:5 200:10", kOverwritten},
-        {"closing tag at the end", {{100, 0}, {150, 5}}, 10, 0, "abcdefghij|100:0 150:5 170:10", kAdded},
-        {"line start", {{100, 0}, {150, 5}}, 0, 0, "abcdefghij|170:0 150:5", kOverwritten},
+         "abcdefghij|100:0 170:5 160:5 200:10", kTextTagOverwritten},
+        {"closing tag at the end", {{100, 0}, {150, 5}}, 10, 0, "abcdefghij|100:0 150:5 170:10", kTextTagAdded},
+        {"line start", {{100, 0}, {150, 5}}, 0, 0, "abcdefghij|170:0 150:5", kTextTagOverwritten},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -72,12 +66,12 @@ TEST_F(TagEdit, PlacingAtTheCaretAddsOrOverwritesAndZRevertsIt) {
         at(0, c.caret, 170);
         EXPECT_EQ(placeTag(c.ctrl), 1) << c.name;
         EXPECT_EQ(row(0), c.after) << c.name;
-        EXPECT_TRUE(statusStartsWith(c.status)) << c.name;
+        EXPECT_EQ(lastStatus, c.status) << c.name;
         EXPECT_EQ(recorder.modified, 1) << c.name;
         EXPECT_EQ(lineSlots[0].dirty, 1) << c.name;
         EXPECT_EQ(undoEdit(), 1) << c.name;
         EXPECT_EQ(row(0), before) << c.name;
-        EXPECT_EQ(lastStatus, kUndone) << c.name;
+        EXPECT_EQ(lastStatus, kTextUndone) << c.name;
         EXPECT_EQ(recorder.undoCount, 0) << c.name;
     }
 }
@@ -184,7 +178,7 @@ TEST_F(TagEdit, DeleteTakesTheSecondOfTwoTagsFirstAndUndoRestoresBoth) {
     at(0, 5, 0);
     EXPECT_EQ(deleteTagAtPointer(), 1);
     EXPECT_EQ(row(0), "abcdefghij|100:0 150:5 200:10 0:0");
-    EXPECT_TRUE(statusStartsWith(kDeleted));
+    EXPECT_EQ(lastStatus, kTextTagDeleted);
     EXPECT_EQ(deleteTagAtPointer(), 1);
     EXPECT_EQ(row(0), "abcdefghij|100:0 200:10 0:0");
     EXPECT_EQ(lineSlots[0].dirty & lineSlots[1].dirty, 1);
