@@ -38,7 +38,7 @@ TEST(FontChoice, FirstEntryBeginningWithTheNameElseTheNameKept) {
         {"prefix: the first of two", "MS", 3},
         {"prefix of the second only", "ms ui", 4},
         {"double-byte prefix", "\x83\x41", 5},
-        {"ヂ is not ア", "\x83\x61", kFontEntryAdded},
+        {"katakana di is not a", "\x83\x61", kFontEntryAdded},  // ヂ, ア
         {"not installed", "Comic Sans", kFontEntryAdded},
         {"longer than every entry", "Arial Black", kFontEntryAdded},
         {"empty name: first entry", "", 0},
