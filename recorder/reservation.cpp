@@ -4,13 +4,7 @@
 #include <string.h>
 
 #include "host/host_messages.h"
-
-// The reservation area's texts.
-const char kReservationIdleText[] = "予約できます。";
-static const char kInputFormat[] = "予約入力 %d ： %s";
-static const char kCompleteText[] = "予約完了！";
-static const char kErrorText[] = "予約エラー！";
-static const char kFullText[] = "予約が一杯です！";
+#include "resources/texts.h"
 
 enum : uint32_t {
     kCompleteColour = 0x32FFFF,  // red 255, green 255, blue 50
@@ -223,7 +217,7 @@ int32_t formatReservationInput(char *out, int32_t outSize, const ReservationStat
     size_t typed = strnlen(r.reservationDigits, kReservationDigitsMax);
     memcpy(digits, r.reservationDigits, typed);
     digits[typed] = 0;
-    int n = snprintf(out, (size_t)outSize, kInputFormat, (int)(r.reservationCount + 1), digits);
+    int n = snprintf(out, (size_t)outSize, kTextReservationInput, (int)(r.reservationCount + 1), digits);
     if (n < 0) {
         out[0] = 0;
         return 0;
@@ -233,9 +227,9 @@ int32_t formatReservationInput(char *out, int32_t outSize, const ReservationStat
 
 const char *reservationNoticeText(int32_t state) {
     switch (state) {
-    case kAreaComplete: return kCompleteText;
-    case kAreaError: return kErrorText;
-    case kAreaFull: return kFullText;
+    case kAreaComplete: return kTextReservationComplete;
+    case kAreaError: return kTextReservationError;
+    case kAreaFull: return kTextReservationFull;
     default: return "";
     }
 }

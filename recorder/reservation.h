@@ -92,7 +92,7 @@ enum ReservationWorkFlags : uint32_t {
     kDrawReservationInput = 1u << 3,   // formatReservationInput in white
     kDrawReservationNotice = 1u << 4,  // reservationNoticeText in its colour
     kDrawReservedTitle = 1u << 5,      // the song's title and artist large, with their shadows
-    kDrawIdleText = 1u << 6,           // kReservationIdleText in white, centred, 64-pixel font
+    kDrawIdleText = 1u << 6,           // kTextReservationIdle in white, centred, 64-pixel font
     kHidePointer = 1u << 7,
 };
 
@@ -156,8 +156,7 @@ void beginSongChange(ReservationState &r);
 // The song change's and the idle text's share of a tick.
 ReservationWork stepSongChange(ReservationState &r, int32_t hostPlayState);
 
-// The texts of the reservation area.
-extern const char kReservationIdleText[];
+// The texts of the reservation area: kTextReservationIdle of "resources/texts.h", and
 // "予約入力 %d ： %s" with the number the next reservation will get and the digits. Returns the
 // text's length.
 int32_t formatReservationInput(char *out, int32_t outSize, const ReservationState &r);
