@@ -1,22 +1,26 @@
 # MinGW i686 build: the plug-in DLL, the stand-in host, the console tools, and the core tests as
 # a Windows program. Everything links the C and C++ run-times statically, so the DLL imports only
 # system DLLs.
+# SSE arithmetic for float and double, as in the native build: the x87 unit's wider registers
+# would round the picture scaling's single-precision steps differently.
+set(fpflags -msse2 -mfpmath=sse)
 set(winflags -Wall -Wextra -Werror -Wno-unused-parameter -Wno-cast-function-type
-    -fexec-charset=CP932 -finput-charset=UTF-8)
+    -fexec-charset=CP932 -finput-charset=UTF-8 ${fpflags})
 set(winlink -static -static-libgcc -static-libstdc++)
 set(JPEG_PREFIX ${CMAKE_SOURCE_DIR}/.deps/jpeg-mingw CACHE PATH "libjpeg built for MinGW")
 
 add_library(core STATIC ${core_sources})
-target_include_directories(core PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(core PUBLIC ${CMAKE_SOURCE_DIR} ${JPEG_PREFIX}/include)
 target_compile_options(core PRIVATE ${winflags})
 use_texts(core)
+target_link_libraries(core PUBLIC ${JPEG_PREFIX}/lib/libjpeg.a)
 
 add_library(win32layer STATIC ${win32_sources})
 target_include_directories(win32layer PUBLIC ${CMAKE_SOURCE_DIR} ${JPEG_PREFIX}/include)
 target_compile_options(win32layer PRIVATE ${winflags})
 use_texts(win32layer)
 target_compile_definitions(win32layer PUBLIC WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0501 WINVER=0x0501)
-target_link_libraries(win32layer PUBLIC core ${JPEG_PREFIX}/lib/libjpeg.a
+target_link_libraries(win32layer PUBLIC core
                       ddraw dxguid gdi32 user32 comctl32 comdlg32 shell32 kernel32)
 
 # windres reports no dependencies: the resource script is rebuilt when anything it includes changes.
@@ -49,7 +53,7 @@ if(unit_test_sources)
   add_executable(core_tests ${unit_test_sources})
   target_compile_definitions(core_tests PRIVATE TEST_DATA_DIR="../../tests/data")
   # GoogleTest's assertion macros are if/else statements: "if (c) EXPECT_EQ(...);" is fine.
-  target_compile_options(core_tests PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter -Wno-dangling-else)
+  target_compile_options(core_tests PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter -Wno-dangling-else ${fpflags})
   target_link_libraries(core_tests PRIVATE core gtest_main gtest)
   target_link_options(core_tests PRIVATE ${winlink})
   use_texts(core_tests)

@@ -1,0 +1,134 @@
+// The decoder: libjpeg with its errors trapped, grayscale asked for as RGB, CMYK converted here,
+// every row folded into the target as it is read (picture_fold.h).
+#include "images/jpeg_decode.h"
+
+#include <setjmp.h>
+#include <string.h>
+
+#include <jpeglib.h>
+
+#include "images/picture_fold.h"
+
+const JpegLimits kPictureLimits = {36u * 1000u * 1000u, 1000, 384L * 1024 * 1024, 0};
+
+// The library's standard error manager followed by the jump back into the decode. Its
+// error_exit jumps instead of ending the process.
+struct JpegErrorTrap {
+    jpeg_error_mgr manager;
+    jmp_buf jump;
+};
+
+static void jumpBack(j_common_ptr cinfo) { longjmp(((JpegErrorTrap *)cinfo->err)->jump, 1); }
+
+static void stayQuiet(j_common_ptr) {}
+
+// Stops a progressive stream after too many scans: each scan of a corrupt picture can cost a
+// whole pass over its coefficients.
+struct ScanLimit {
+    jpeg_progress_mgr manager;
+    int32_t maxScans;
+};
+
+static void checkScanCount(j_common_ptr cinfo) {
+    j_decompress_ptr d = (j_decompress_ptr)cinfo;
+    if (d->input_scan_number > ((ScanLimit *)cinfo->progress)->maxScans) jumpBack(cinfo);
+}
+
+// Adobe writes CMYK inverted (0 = full ink); other writers store it plainly.
+static void cmykToRgb(const JSAMPLE *cmyk, unsigned char *rgb, int32_t width, int inverted) {
+    for (int32_t x = 0; x < width; x++, cmyk += 4, rgb += 3) {
+        uint32_t c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        rgb[0] = (unsigned char)(c * k / 255);
+        rgb[1] = (unsigned char)(m * k / 255);
+        rgb[2] = (unsigned char)(y * k / 255);
+    }
+}
+
+// Asks for R, G, B output, or CMYK that readRows converts; refuses other spaces and pictures too
+// large for the limits.
+static int chooseOutput(j_decompress_ptr cinfo, const JpegLimits &limits) {
+    if (cinfo->image_width == 0 || cinfo->image_height == 0) return 0;
+    if ((uint64_t)cinfo->image_width * cinfo->image_height > limits.maxPixels) return 0;
+    switch (cinfo->jpeg_color_space) {
+    case JCS_GRAYSCALE:
+    case JCS_YCbCr:
+    case JCS_RGB:
+        cinfo->out_color_space = JCS_RGB;
+        break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+        cinfo->out_color_space = JCS_CMYK;
+        break;
+    default:
+        return 0;
+    }
+    cinfo->quantize_colors = FALSE;
+    return 1;
+}
+
+// Header to last row; returns 1 when every row was drawn. Runs under the error trap: any library
+// error leaves through it. Memory comes from the library's image pool, freed with the decoder.
+static int decodeRows(j_decompress_ptr cinfo, const JpegTarget &target, const JpegLimits &limits) {
+    if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) return 0;
+    if (!chooseOutput(cinfo, limits)) return 0;
+    jpeg_start_decompress(cinfo);
+    int32_t components = cinfo->output_components;
+    if (components != 3 && components != 4) return 0;
+    int32_t width = (int32_t)cinfo->output_width, height = (int32_t)cinfo->output_height;
+    JSAMPARRAY row = (*cinfo->mem->alloc_sarray)((j_common_ptr)cinfo, JPOOL_IMAGE,
+                                                  cinfo->output_width * (JDIMENSION)components, 1);
+    unsigned char *rgb = row[0];
+    if (components == 4)
+        rgb = (unsigned char *)(*cinfo->mem->alloc_large)((j_common_ptr)cinfo, JPOOL_IMAGE, (size_t)width * 3);
+    uint32_t workspaceBytes = foldWorkspaceBytes(target.areaWidth, width);
+    if (workspaceBytes == 0) return 0;
+    void *workspace = (*cinfo->mem->alloc_large)((j_common_ptr)cinfo, JPOOL_IMAGE, workspaceBytes);
+    FoldScale fold;
+    if (!beginFold(&fold, target.areaWidth, target.areaHeight, width, height, target.buffer, workspace)) return 0;
+    while (cinfo->output_scanline < cinfo->output_height) {
+        if (jpeg_read_scanlines(cinfo, row, 1) != 1) return 0;
+        if (components == 4) cmykToRgb(row[0], rgb, width, cinfo->saw_Adobe_marker);
+        foldSourceRow(&fold, rgb);
+    }
+    jpeg_finish_decompress(cinfo);
+    return 1;
+}
+
+// Sets up the trap and the limits, then decodes. `attachSource` gives the decoder its input.
+template <typename AttachSource>
+static int decodeWithTrap(const JpegTarget &target, const JpegLimits &limits, AttachSource attachSource) {
+    jpeg_decompress_struct cinfo;
+    JpegErrorTrap trap;
+    ScanLimit scans;
+    memset(&cinfo, 0, sizeof cinfo);
+    cinfo.err = jpeg_std_error(&trap.manager);
+    trap.manager.error_exit = jumpBack;
+    if (limits.quiet) trap.manager.output_message = stayQuiet;
+    if (setjmp(trap.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return 0;
+    }
+    jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = limits.maxMemory;
+    memset(&scans, 0, sizeof scans);
+    scans.manager.progress_monitor = checkScanCount;
+    scans.maxScans = limits.maxScans;
+    cinfo.progress = &scans.manager;
+    attachSource(&cinfo);
+    int drawn = decodeRows(&cinfo, target, limits);
+    jpeg_destroy_decompress(&cinfo);
+    return drawn;
+}
+
+int decodeJpegStream(FILE *stream, const JpegTarget &target, const JpegLimits &limits) {
+    if (!stream) return 0;
+    return decodeWithTrap(target, limits, [stream](j_decompress_ptr cinfo) { jpeg_stdio_src(cinfo, stream); });
+}
+
+int decodeJpegMemory(const unsigned char *data, size_t size, const JpegTarget &target, const JpegLimits &limits) {
+    if (!data || size == 0 || size > 0x7FFFFFFF) return 0;
+    return decodeWithTrap(target, limits, [data, size](j_decompress_ptr cinfo) {
+        jpeg_mem_src(cinfo, const_cast<unsigned char *>(data), (unsigned long)size);
+    });
+}

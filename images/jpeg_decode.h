@@ -1,0 +1,35 @@
+// JPEG pictures drawn into a pixel buffer through libjpeg: fitted into an area and centred (see
+// picture_fold.h). Every library error comes back through an error trap as a 0 result; nothing
+// is shown. Pixels already drawn when an error stops the picture stay in the buffer.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+
+#include "images/pixel_buffer.h"
+
+// What a picture may cost before it is refused. A header can claim 65 535 x 65 535 pixels in a
+// few bytes, and a progressive stream can repeat scans without end.
+struct JpegLimits {
+    uint32_t maxPixels;  // width x height; refused before any pixel is decoded
+    int32_t maxScans;    // scans of a progressive picture
+    long maxMemory;      // bytes the library may take for the whole picture
+    int32_t quiet;       // 1: the library's warnings are not printed
+};
+
+// Room for any picture a user puts behind the lyrics (a 36-megapixel photograph) within what a
+// 32-bit process can spare.
+extern const JpegLimits kPictureLimits;
+
+// The area a picture is fitted into and the buffer it is drawn into (whose own size clips it).
+struct JpegTarget {
+    int32_t areaWidth, areaHeight;
+    PixelBuffer buffer;
+};
+
+// Decodes the JPEG at the current position of `stream` (open for reading in binary mode; the
+// caller closes it). Returns 1 when the picture was drawn, 0 on any failure.
+int decodeJpegStream(FILE *stream, const JpegTarget &target, const JpegLimits &limits);
+
+// The same from a block of memory.
+int decodeJpegMemory(const unsigned char *data, size_t size, const JpegTarget &target, const JpegLimits &limits);
