@@ -58,3 +58,12 @@ if(unit_test_sources)
   target_link_options(core_tests PRIVATE ${winlink})
   use_texts(core_tests)
 endif()
+
+# Tests of the Win32 layer itself (GDI regions, files through the Win32 API), run under Wine.
+file(GLOB win32_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*_test.cpp)
+if(win32_test_sources AND unit_test_sources)
+  add_executable(win32_tests ${win32_test_sources})
+  target_compile_options(win32_tests PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter -Wno-dangling-else)
+  target_link_libraries(win32_tests PRIVATE win32layer gtest_main gtest)
+  target_link_options(win32_tests PRIVATE ${winlink})
+endif()

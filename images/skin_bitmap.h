@@ -12,14 +12,25 @@ enum {
     // A skin is a small window on the desktop; one larger than a large screen is refused before
     // it is loaded, so that a damaged or hostile header cannot stall the recorder's start.
     kMaxSkinSide = 2048,
-    kBmpHeaderBytes = 26,  // enough of the file for its width and height
+    kBmpHeaderBytes = 34,  // enough of the file for its size, depth and compression
+};
+
+struct BmpHeader {
+    int32_t width, height;  // height counted whichever way the rows are stored
+    uint32_t bitsPerPixel;
+    uint32_t compression;   // 0 plain rows, 3 plain rows with colour masks, others packed
+    uint32_t pixelOffset;   // where the rows start in the file
 };
 
 enum : uint32_t { kSkinTransparentColor = 0xFFFFFF };
 
-// Reads width and height (rows counted whichever way the file stores them) from the first bytes of
-// a Windows bitmap file. Returns 0 when the bytes are not a bitmap header this reads.
-int readBmpSize(const uint8_t *bytes, int32_t count, int32_t *width, int32_t *height);
+// Reads the header at the start of a Windows bitmap file (the first `count` bytes of it). Returns 0
+// when the bytes are not a bitmap header this reads.
+int readBmpHeader(const uint8_t *bytes, int32_t count, BmpHeader *out);
+
+// The size a file with this header has at least, so that all its rows are there; 0 when the header
+// does not tell (packed rows); INT64_MAX when no file can be that large.
+int64_t bmpFileSizeNeeded(const BmpHeader &h);
 
 // 1 when a skin of this size is loaded: 1 to kMaxSkinSide pixels a side.
 int isSkinSizeUsable(int64_t width, int64_t height);

@@ -11,6 +11,7 @@
 #define IDR_MENU_ANIMEDIT 119
 #define IDD_TAG_ADJUST 123
 #define IDD_LYRIC_EDIT 124
+#define IDD_SKIN_PROGRESS 125
 #define IDD_SONG_INFO 126
 
 #define IDC_STATUSBAR 101
@@ -70,6 +71,9 @@
 
 // Lyric edit dialog 124
 #define IDC_LYRIC_TEXT 1072
+
+// Skin progress window 125
+#define IDC_SKIN_PROGRESS 1
 
 // About dialog 117
 #define IDC_ABOUT_HOMEPAGE 1039

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Benchmarks (never part of the tests): the player's frame cost in the stand-in host against a bare
-# 640 x 480 surface copy measured in the same run, and the lyrics reader and writer. Prints ratios.
+# 640 x 480 surface copy measured in the same run, the lyrics reader and writer, and the skin's
+# window shape from runs against the pixel-by-pixel way. Prints ratios.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -28,5 +29,7 @@ if copy and runs:
     for name, cost in runs.items():
         print("%-24s %8.1f us cpu per frame = %5.2f x a bare 640x480 surface copy (%.1f us)" % (name, cost, cost / base, base))
 PY
+echo "== skin window shape (runs against pixel by pixel; the noise skin takes a minute or two)"
+(cd build/mingw && timeout 900 wine bench_skin_region.exe)
 echo "== lyrics reader and writer"
 SKIP_SETUP=1 bash tools/bench_lyrics.sh

@@ -33,6 +33,9 @@ trap stop_wine_env EXIT
 echo "== core tests under Wine"
 (cd build/mingw && timeout 600 wine core_tests.exe --gtest_brief=1) || failed=1
 
+echo "== Win32 layer tests under Wine"
+(cd build/mingw && timeout 600 wine win32_tests.exe --gtest_brief=1) || failed=1
+
 echo "== end-to-end"
 for t in tests/e2e/test_*.py tests/e2e/*_test.sh; do
   [ -e "$t" ] || continue

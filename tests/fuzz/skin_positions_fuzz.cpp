@@ -37,8 +37,8 @@ static void checkRowRuns(const uint8_t *data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     checkPositions(data, size);
-    int32_t width = 0, height = 0;
-    readBmpSize(data, size > 64 ? 64 : (int32_t)size, &width, &height);
+    BmpHeader header;
+    if (readBmpHeader(data, size > 64 ? 64 : (int32_t)size, &header) && bmpFileSizeNeeded(header) < 0) __builtin_trap();
     checkRowRuns(data, size);
     return 0;
 }

@@ -121,54 +121,68 @@ TEST(SkinRegion, PatternsAndRandomSkins) {
 
 namespace {
 
-std::vector<uint8_t> bmpHeader(uint32_t infoSize, int32_t width, int32_t height) {
+std::vector<uint8_t> bmpHeader(uint32_t infoSize, int32_t width, int32_t height, uint16_t bits = 24,
+                               uint32_t compression = 0) {
     std::vector<uint8_t> b(54, 0);
     b[0] = 'B';
     b[1] = 'M';
+    uint32_t pixelOffset = 54;
+    memcpy(&b[10], &pixelOffset, 4);
     memcpy(&b[14], &infoSize, 4);
     if (infoSize == 12) {
         uint16_t w = (uint16_t)width, h = (uint16_t)height;
         memcpy(&b[18], &w, 2);
         memcpy(&b[20], &h, 2);
+        memcpy(&b[24], &bits, 2);
     } else {
         memcpy(&b[18], &width, 4);
         memcpy(&b[22], &height, 4);
+        memcpy(&b[28], &bits, 2);
+        memcpy(&b[30], &compression, 4);
     }
     return b;
 }
 
 }  // namespace
 
-TEST(SkinRegion, BitmapSizeFromTheHeader) {
+TEST(SkinRegion, BitmapHeader) {
     struct Case {
         uint32_t infoSize;
         int32_t width, height;
+        uint16_t bits;
+        uint32_t compression;
         int ok;
         int32_t readWidth, readHeight;
+        int64_t fileSize;  // at least, with all rows
     } cases[] = {
-        {40, 380, 81, 1, 380, 81},
-        {124, 640, -480, 1, 640, 480},   // rows stored from the top
-        {108, 1, 1, 1, 1, 1},
-        {12, 300, 200, 1, 300, 200},     // the old header
-        {40, -5, 10, 0, 0, 0},
-        {40, 10, INT32_MIN, 0, 0, 0},
-        {16, 10, 10, 0, 0, 0},           // no header this reads
-        {0, 10, 10, 0, 0, 0},
+        {40, 380, 81, 24, 0, 1, 380, 81, 54 + 1140 * 81},
+        {124, 640, -480, 32, 3, 1, 640, 480, 54 + 2560 * 480},  // rows stored from the top, masks
+        {108, 1, 1, 1, 0, 1, 1, 1, 54 + 4},
+        {40, 3, 2, 4, 2, 1, 3, 2, 0},                           // packed rows: the size is not known
+        {12, 300, 200, 8, 0, 1, 300, 200, 54 + 300 * 200},      // the old header
+        {40, 10, 10, 7, 0, 0, 0, 0, 0},                         // no such depth
+        {40, -5, 10, 24, 0, 0, 0, 0, 0},
+        {40, 10, INT32_MIN, 24, 0, 0, 0, 0, 0},
+        {16, 10, 10, 24, 0, 0, 0, 0, 0},                        // no header this reads
+        {0, 10, 10, 24, 0, 0, 0, 0, 0},
+        {40, 2147483647, 2147483647, 32, 0, 1, 2147483647, 2147483647, INT64_MAX},
     };
     for (const Case &c : cases) {
-        std::vector<uint8_t> b = bmpHeader(c.infoSize, c.width, c.height);
-        int32_t w = 0, h = 0;
-        ASSERT_EQ(c.ok, readBmpSize(b.data(), (int32_t)b.size(), &w, &h)) << c.infoSize << " " << c.width;
+        std::vector<uint8_t> b = bmpHeader(c.infoSize, c.width, c.height, c.bits, c.compression);
+        BmpHeader h;
+        ASSERT_EQ(c.ok, readBmpHeader(b.data(), (int32_t)b.size(), &h)) << c.infoSize << " " << c.width;
         if (!c.ok) continue;
-        EXPECT_EQ(c.readWidth, w);
-        EXPECT_EQ(c.readHeight, h);
+        EXPECT_EQ(c.readWidth, h.width);
+        EXPECT_EQ(c.readHeight, h.height);
+        EXPECT_EQ(c.fileSize, bmpFileSizeNeeded(h)) << c.width;
     }
     std::vector<uint8_t> b = bmpHeader(40, 10, 10);
-    int32_t w = 0, h = 0;
-    EXPECT_EQ(0, readBmpSize(b.data(), kBmpHeaderBytes - 1, &w, &h)) << "too short";
+    BmpHeader h;
+    EXPECT_EQ(0, readBmpHeader(b.data(), kBmpHeaderBytes - 1, &h)) << "too short";
+    EXPECT_EQ(1, readBmpHeader(bmpHeader(12, 10, 10).data(), 26, &h)) << "the old header is shorter";
     b[0] = 'X';
-    EXPECT_EQ(0, readBmpSize(b.data(), (int32_t)b.size(), &w, &h)) << "not a bitmap";
-    EXPECT_EQ(0, readBmpSize(NULL, 54, &w, &h));
+    EXPECT_EQ(0, readBmpHeader(b.data(), (int32_t)b.size(), &h)) << "not a bitmap";
+    EXPECT_EQ(0, readBmpHeader(NULL, 54, &h));
 }
 
 TEST(SkinRegion, UsableSizes) {
