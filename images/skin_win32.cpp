@@ -1,7 +1,6 @@
 // The skin of the display-only window on the Win32 side: loading the bitmap, building its window
 // shape behind a progress window, and drawing from it.
 //
-// [SECTION] Texts
 // [SECTION] State
 // [SECTION] Progress window
 // [SECTION] Window shape
@@ -19,15 +18,7 @@
 #include "images/skin_text.h"
 #include "lyrics/lyrics_path.h"
 #include "resources/resource_ids.h"
-
-//-----------------------------------------------------------------------------
-// [SECTION] Texts
-//-----------------------------------------------------------------------------
-
-static const char kSkinUnreadable[] = "スキンを読み込めませんでした: %s";
-static const char kSkinTooLarge[] = "スキンが大きすぎます (%ld×%ld): %s";
-static const char kSkinNoShape[] = "スキンの形を作れませんでした: %s";
-static const char kFallbackFace[] = "ＭＳ ゴシック";
+#include "resources/texts.h"
 
 //-----------------------------------------------------------------------------
 // [SECTION] State
@@ -227,12 +218,12 @@ static int checkSkinHeader(const char *path) {
     BmpHeader header;
     int32_t read = readFileStart(path, bytes, sizeof bytes, &fileSize);
     if (!readBmpHeader(bytes, read, &header) || header.width < 1 || header.height < 1)
-        return fail(kSkinUnreadable, path);
+        return fail(kTextSkinUnreadable, path);
     if (!isSkinSizeUsable(header.width, header.height)) {
-        snprintf(failure, sizeof failure, kSkinTooLarge, (long)header.width, (long)header.height, path);
+        snprintf(failure, sizeof failure, kTextSkinTooLarge, (long)header.width, (long)header.height, path);
         return 0;
     }
-    if (fileSize < bmpFileSizeNeeded(header)) return fail(kSkinUnreadable, path);
+    if (fileSize < bmpFileSizeNeeded(header)) return fail(kTextSkinUnreadable, path);
     return 1;
 }
 
@@ -257,11 +248,11 @@ int loadSkin(const char *path, VisModule *module, const char *defaultFont, int32
     failure[0] = '\0';
     if (!checkSkinHeader(path)) return 0;
     HBITMAP bitmap = (HBITMAP)LoadImageA(NULL, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
-    if (!bitmap) return fail(kSkinUnreadable, path);
+    if (!bitmap) return fail(kTextSkinUnreadable, path);
     BITMAP info;
     if (!GetObjectA(bitmap, sizeof info, &info) || !isSkinSizeUsable(info.bmWidth, info.bmHeight)) {
         DeleteObject(bitmap);
-        return fail(kSkinUnreadable, path);
+        return fail(kTextSkinUnreadable, path);
     }
     HRGN region = buildRegionWithProgress(module, bitmap, info.bmWidth, info.bmHeight);
     HDC dc = CreateCompatibleDC(NULL);
@@ -269,7 +260,7 @@ int loadSkin(const char *path, VisModule *module, const char *defaultFont, int32
         if (region) DeleteObject(region);
         if (dc) DeleteDC(dc);
         DeleteObject(bitmap);
-        return fail(kSkinNoShape, path);
+        return fail(kTextSkinNoShape, path);
     }
     skinBitmap = bitmap;
     skinDC = dc;
@@ -330,7 +321,7 @@ void drawSkinText(HDC dc, const SkinRect &r, const char *text, int32_t length) {
                              skinLook.fontName);
     if (!font) {
         SetTextColor(dc, RGB(255, 0, 0));
-        font = CreateFontA(8, 0, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, kFallbackFace);
+        font = CreateFontA(8, 0, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, kTextDefaultFont);
     }
     HGDIOBJ previous = SelectObject(dc, font);
     TextOutA(dc, r.left, r.top, text, fitSkinText(text, length, r, measureWithDc, dc));
