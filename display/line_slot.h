@@ -11,14 +11,11 @@ struct LineSlot {
     int32_t segmentWidth[20];
 };
 
+// The two slots and the frame state shared by both displays and the window; defined with the
+// frame events (display/frame_events.cpp), which keep them current.
 extern LineSlot lineSlots[2];
-
-// Frame state shared by the displays and the window.
-extern uint32_t playPosMs;
-extern uint32_t lastPosMs;
-extern int32_t hostPlayState;
-extern char prevSongPath[500];
+extern uint32_t playPosMs;         // the corrected play position of the current frame
+extern uint32_t lastPosMs;         // the previous frame's; 65535 before the first frame
+extern int32_t hostPlayState;      // 0 stopped, 1 playing, 3 paused
+extern char prevSongPath[500];     // the song whose lyrics are shown
 extern int32_t shownPlaylistIndex;
-extern int32_t titleCurtainOn;
-extern int32_t titleCurtainX;
-extern int32_t infoOverlayOn;

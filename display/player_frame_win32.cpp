@@ -2,15 +2,17 @@
 // line slots and composes their wipe over the background on the DirectDraw surfaces.
 //
 // Index
-//   [SECTION] Host and position
+//   [SECTION] Surfaces
 //   [SECTION] Song change and title screen
 //   [SECTION] Rendering a line (GDI, only when a line enters its slot)
 //   [SECTION] Composition, curtain, overlay
 //   [SECTION] Frame
+//   [SECTION] Init and Quit
 #include "display/player_frame_win32.h"
 
 #include <string.h>
 
+#include "display/frame_events_win32.h"
 #include "display/line_slot.h"
 #include "display/line_versions_win32.h"
 #include "display/player_fonts_win32.h"
@@ -18,10 +20,8 @@
 #include "display/player_position.h"
 #include "display/player_slot.h"
 #include "display/surface_win32.h"
+#include "host/host_link_win32.h"
 #include "host/module_state.h"
-#include "lyrics/lookup_win32.h"
-#include "host/plugin_abi_win32.h"
-#include "host/plugin_win32.h"
 #include "lyrics/lyrics_document.h"
 #include "settings/settings.h"
 #include "settings/settings_win32.h"
@@ -34,15 +34,21 @@ enum : COLORREF {
     kOverlayBack = 0x503232,
 };
 
-enum { kLyricSurfaceClearRows = 240, kOverlayTitleRow = 16, kOverlayArtistRow = 34, kOverlayClockX = 16 };
+enum {
+    kOverlayTitleRow = 16,
+    kOverlayArtistRow = 34,
+    kOverlayClockX = 16,
+    kOverlayHeight = 64,
+};
+
+int32_t titleCurtainOn;
+int32_t titleCurtainX;
+int32_t infoOverlayOn = 1;
+static HDC windowDC;  // the window's drawing context, held from Init to Quit
 
 //-----------------------------------------------------------------------------
-// [SECTION] Host and position
+// [SECTION] Surfaces
 //-----------------------------------------------------------------------------
-
-static int songChanged() {
-    return strncmp(songPath, prevSongPath, kPathSize) != 0 || playlistIndex != shownPlaylistIndex;
-}
 
 // No animation is loaded by this player yet: the still background stands in for the frame of the
 // current switch wherever AnimMode copies from it.
@@ -106,10 +112,10 @@ static void drawTitleScreen() {
     primarySurface->ReleaseDC(dc);
 }
 
-static void changeSong(VisModule *module) {
+static void changePlayerSong(VisModule *module) {
     hostPlayState = 0;
-    memcpy(prevSongPath, songPath, kPathSize);
-    loadLyricsForSong(module, playlistIndex);
+    acceptSongChange();
+    loadSongLyrics(module, playlistIndex);
     readPlayerSettings(module);
     lyricFontHeight = playerFontHeight(lyrics.fontSize);
     createSongFont();
@@ -117,7 +123,6 @@ static void changeSong(VisModule *module) {
     // The new song usually starts near 0, where the seek test has placed the slots already; a
     // song that starts elsewhere must not keep rows of the old document on screen.
     placeLineSlots(lineSlots, lyrics, playPosMs);
-    shownPlaylistIndex = playlistIndex;
     if (settings.DisplayTitle) drawTitleScreen();
 }
 
@@ -150,10 +155,10 @@ static void eraseSlotBand(int s) {
     else
         blitClipped(primarySurface, 0, y, backgroundSurface, 0, y, screenWidth(), y + rows, kBlitPlain);
     int32_t top = bandTop(fs, 2 * s);
-    fillSurfaceRect(lyricSurface, 0, top, screenWidth(), top + 2 * fs + 19, 0);
+    fillSurfaceRect(lyricSurface, 0, top, screenWidth(), top + slotBandsHeight(fs), 0);
 }
 
-static void renderSlotLine(int s) {
+static void renderPlayerSlotLine(int s) {
     LineSlot &slot = lineSlots[s];
     slot.dirty = 0;
     eraseSlotBand(s);
@@ -190,14 +195,14 @@ static void composeSlot(IDirectDrawSurface *target, int s, float f) {
     const LineSlot &slot = lineSlots[s];
     int32_t fs = lyricFontHeight;
     int32_t y = slotScreenRow(fs, s, screenHeight());
-    int32_t rows = rowsOnScreen(y, fs + 5, screenHeight());
+    int32_t rows = rowsOnScreen(y, fs + kLineEndMargin, screenHeight());
     int32_t x = slotScreenColumn(slot.lineWidth, fs, s, screenWidth());
     int32_t w = wipeWidth(slot, f);
     int32_t sungTop = bandTop(fs, 2 * s + 1), unsungTop = bandTop(fs, 2 * s);
     if (rows <= 0) return;
     if (w > 0) blitClipped(target, x, y, lyricSurface, 0, sungTop, w, sungTop + rows, kBlitKeyed);
-    if (w < slot.lineWidth + 5)
-        blitClipped(target, x + w, y, lyricSurface, w, unsungTop, slot.lineWidth + 5, unsungTop + rows, kBlitKeyed);
+    int32_t end = slot.lineWidth + kLineEndMargin;
+    if (w < end) blitClipped(target, x + w, y, lyricSurface, w, unsungTop, end, unsungTop + rows, kBlitKeyed);
 }
 
 // The title area is erased like a venetian blind: even rows from the left, odd rows from the right.
@@ -237,36 +242,57 @@ static void drawInfoOverlay(IDirectDrawSurface *target) {
 // [SECTION] Frame
 //-----------------------------------------------------------------------------
 
-static void readHostAndPosition(VisModule *module) {
-    playPosMs = queryHostPositionMs(module);
-    hostPlayState = (int32_t)queryHost(module, 0, kQueryPlayState);
-    playlistIndex = (int32_t)queryHost(module, 0, kQueryPlaylistPosition);
-    playPosMs = correctForDrift(playPosMs, settings.delay_ctrl, settings.ctrl_time, songLengthSec);
-    playPosMs = correctForMidiDelay(playPosMs, settings.use_soft, settings.soft_delay, isMidi);
-    copyHostSongPath(module, playlistIndex);
-}
-
 // A slot placed by a seek is rendered before its step, so that the step's catch-up adds the
 // widths of its own line's segments; a line that the step brings in is rendered after it.
-static void stepSlot(IDirectDrawSurface *target, int s) {
-    if (lineSlots[s].dirty) renderSlotLine(s);
+static void stepPlayerSlot(IDirectDrawSurface *target, int s) {
+    if (lineSlots[s].dirty) renderPlayerSlotLine(s);
     float f = stepLineSlot(lineSlots[s], lyrics, playPosMs);
     if (isCurtainRunning(titleCurtainOn, playPosMs, settings.AnimMode)) stepTitleCurtain();
-    if (lineSlots[s].dirty) renderSlotLine(s);
+    if (lineSlots[s].dirty) renderPlayerSlotLine(s);
     if (isSlotVisible(lineSlots[s], lyrics, playPosMs)) composeSlot(target, s, f);
 }
 
 void renderPlayerFrame(VisModule *module) {
     if (!module || !surfacesReady()) return;
-    readHostAndPosition(module);
-    if (isPositionJump(playPosMs, lastPosMs)) placeLineSlots(lineSlots, lyrics, playPosMs);
-    lastPosMs = playPosMs;
-    if (songChanged()) changeSong(module);
+    if (readFrameEvents(module, kDriftAndMidiDelay)) changePlayerSong(module);
     if (!lyricsLoaded) return;
 
     IDirectDrawSurface *target = settings.AnimMode ? backBuffer : primarySurface;
-    for (int s = 0; s < 2; s++) stepSlot(target, s);
+    for (int s = 0; s < 2; s++) stepPlayerSlot(target, s);
     drawInfoOverlay(target);
     if (settings.AnimMode)
         blitClipped(primarySurface, 0, 0, backBuffer, 0, 0, screenWidth(), screenHeight(), kBlitPlain);
+}
+
+void toggleInfoOverlay() {
+    infoOverlayOn = !infoOverlayOn;
+    if (!infoOverlayOn) blitClipped(primarySurface, 0, 0, backBuffer, 0, 0, screenWidth(), kOverlayHeight, kBlitPlain);
+}
+
+void showBackBuffer() {
+    blitClipped(primarySurface, 0, 0, backBuffer, 0, 0, screenWidth(), screenHeight(), kBlitPlain);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Init and Quit
+//-----------------------------------------------------------------------------
+
+void initPlayerFrame() {
+    titleCurtainOn = 0;
+    titleCurtainX = 0;
+    infoOverlayOn = 1;
+    fillSurfaceRect(backgroundSurface, 0, 0, screenWidth(), screenHeight(), 0);
+    blitClipped(primarySurface, 0, 0, backgroundSurface, 0, 0, screenWidth(), screenHeight(), kBlitPlain);
+    blitClipped(backBuffer, 0, 0, backgroundSurface, 0, 0, screenWidth(), screenHeight(), kBlitPlain);
+    createPlayerFonts(settings.DefaultFont);
+    windowDC = GetDC(mainWindow);
+    stockFont = windowDC ? (HFONT)SelectObject(windowDC, titleFont) : NULL;
+}
+
+void quitPlayerFrame() {
+    if (windowDC && stockFont) SelectObject(windowDC, stockFont);
+    if (windowDC) ReleaseDC(mainWindow, windowDC);
+    windowDC = NULL;
+    stockFont = NULL;
+    deletePlayerFonts();
 }

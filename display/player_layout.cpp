@@ -10,13 +10,15 @@ int32_t playerFontHeight(int32_t fontSize) {
 
 int32_t bandTop(int32_t fs, int32_t band) { return band * (fs + kBandMargin); }
 
+int32_t slotBandsHeight(int32_t fs) { return 2 * fs + 2 * kBandMargin - 1; }
+
 int32_t slotScreenRow(int32_t fs, int32_t slot, int32_t screenHeight) {
     return (int32_t)((double)screenHeight - 3.3 * fs + 1.3 * slot * fs);
 }
 
 int32_t slotScreenColumn(int32_t lineWidth, int32_t fs, int32_t slot, int32_t screenWidth) {
-    int32_t d = screenWidth + 2 * slot * fs - lineWidth - 5;
-    if (d >= 0 && d / 2 + lineWidth + 5 < screenWidth) return d / 2;
+    int32_t d = screenWidth + 2 * slot * fs - lineWidth - kLineEndMargin;
+    if (d >= 0 && d / 2 + lineWidth + kLineEndMargin < screenWidth) return d / 2;
     return 0;
 }
 

@@ -9,6 +9,8 @@ enum {
     // Four bands of fs + 10 rows must fit on the 480-row lyric surface.
     kMaxLyricFontHeight = 110,
     kBandMargin = 10,
+    kLineEndMargin = 5,
+    kLyricSurfaceClearRows = 240,  // the lyric surface's rows that hold the bands of both slots  // a line's copies reach this far past its measured width (the outline)
     kTitleOutlineOffset = 10,
     kCurtainFirstRow = 81,  // odd rows 81..319 and the even row above each
     kCurtainLastRow = 319,
@@ -38,6 +40,8 @@ int32_t playerFontHeight(int32_t fontSize);
 
 // Top row on the lyric surface of band 0..3: band 2s is slot s unsung, band 2s + 1 sung.
 int32_t bandTop(int32_t fs, int32_t band);
+// Rows of a slot's two bands that are cleared before its line is rendered again.
+int32_t slotBandsHeight(int32_t fs);
 
 // Screen row of slot s: 374 and 416 for font height 32 on a 480-row screen.
 int32_t slotScreenRow(int32_t fs, int32_t slot, int32_t screenHeight);

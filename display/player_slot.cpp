@@ -1,5 +1,6 @@
 #include "display/player_slot.h"
 
+#include "display/player_layout.h"
 #include "display/player_position.h"
 
 static int32_t tagTime(const LyricLine &line, int32_t slot) { return line.tags[slot].time; }
@@ -108,7 +109,7 @@ int isSlotVisible(const LineSlot &slot, const LyricsDocument &doc, uint32_t posM
 int32_t wipeWidth(const LineSlot &slot, float f) {
     int32_t segment = (slot.segment >= 0 && slot.segment < kTagSlots) ? slot.segment : 0;
     int64_t w = (int64_t)slot.wipedWidth + (int64_t)((float)slot.segmentWidth[segment] * f);
-    int64_t lineEnd = (int64_t)slot.lineWidth + 5;
+    int64_t lineEnd = (int64_t)slot.lineWidth + kLineEndMargin;
     if (w < 0) return 0;
     return (int32_t)(w > lineEnd ? lineEnd : w);
 }

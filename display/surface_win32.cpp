@@ -6,9 +6,10 @@
 #include <string.h>
 
 #include "display/line_slot.h"
+#include "display/player_layout.h"
 #include "display/surface_clip.h"
 #include "host/module_state.h"
-#include "host/plugin_win32.h"
+#include "host/host_link_win32.h"
 
 IDirectDraw *ddraw;
 DWORD coopFlags;
@@ -98,9 +99,9 @@ int enterFullScreen(VisModule *module) {
         showError(NULL, kCreateFailed);
         return 0;
     }
-    fillSurfaceRect(primarySurface, 0, 0, 640, 480, 0);
-    fillSurfaceRect(backBuffer, 0, 0, 640, 480, 0);
-    fillSurfaceRect(lyricSurface, 0, 0, 640, 240, 0);
+    fillSurfaceRect(primarySurface, 0, 0, displayWidth, displayHeight, 0);
+    fillSurfaceRect(backBuffer, 0, 0, displayWidth, displayHeight, 0);
+    fillSurfaceRect(lyricSurface, 0, 0, displayWidth, kLyricSurfaceClearRows, 0);
     DDCOLORKEY key;
     key.dwColorSpaceLowValue = 0;
     key.dwColorSpaceHighValue = 0;
@@ -133,6 +134,8 @@ static void restoreIfLost(IDirectDrawSurface *surface) {
     if (surface && surface->IsLost() != DD_OK) surface->Restore();
 }
 
+// A restored surface holds whatever the memory held: the background is filled again before it is
+// copied to the screen, and both lines are rendered again.
 void restoreSurfaces() {
     restoreIfLost(lyricSurface);
     restoreIfLost(backgroundSurface);
@@ -140,9 +143,10 @@ void restoreSurfaces() {
     lineSlots[0].dirty = 1;
     lineSlots[1].dirty = 1;
     if (!primarySurface || !backBuffer || !backgroundSurface || !lyricSurface) return;
-    blitClipped(primarySurface, 0, 0, backgroundSurface, 0, 0, 640, 480, kBlitPlain);
-    blitClipped(backBuffer, 0, 0, backgroundSurface, 0, 0, 640, 480, kBlitPlain);
-    fillSurfaceRect(lyricSurface, 0, 0, 640, 240, 0);
+    fillSurfaceRect(backgroundSurface, 0, 0, displayWidth, displayHeight, 0);
+    blitClipped(primarySurface, 0, 0, backgroundSurface, 0, 0, displayWidth, displayHeight, kBlitPlain);
+    blitClipped(backBuffer, 0, 0, backgroundSurface, 0, 0, displayWidth, displayHeight, kBlitPlain);
+    fillSurfaceRect(lyricSurface, 0, 0, displayWidth, kLyricSurfaceClearRows, 0);
 }
 
 HRESULT fillSurfaceRect(IDirectDrawSurface *surface, int left, int top, int right, int bottom, DWORD colour) {

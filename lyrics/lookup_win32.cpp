@@ -3,12 +3,9 @@
 // recorder's status bar.
 #include <windows.h>
 
+#include "host/host_link_win32.h"
 #include "lyrics/lookup_win32.h"
-#include "host/plugin_abi_win32.h"
-#include "host/plugin_win32.h"
-#include "lyrics/file_replace_win32.h"
 #include "lyrics/lyrics_lookup.h"
-#include "recorder/window_win32.h"
 
 static VisModule *moduleOf(void *ctx) { return (VisModule *)ctx; }
 
@@ -28,9 +25,8 @@ static int32_t hostLengthSec(void *ctx) { return (int32_t)queryHost(moduleOf(ctx
 
 static void statusBarText(void *, const char *text) { showStatus(text); }
 
-int loadLyricsForSong(VisModule *module, int32_t index) {
-    useWin32FileReplace();  // before anything can be saved, lyrics have been looked up here
+int loadHostSongLyrics(VisModule *module, int32_t index, const char *lyricsFolder, const ReadOptions &options) {
     SongHost host = {hostPlaylistLength, hostEntryPath, hostEntryTitle, hostLengthSec,
                      statusBarText, module};
-    return loadLyricsForSong(host, index);
+    return loadLyricsForSong(host, index, lyricsFolder, options);
 }

@@ -3,13 +3,10 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "display/line_slot.h"
 #include "lyrics/lyrics_document.h"
 #include "lyrics/lyrics_path.h"
 #include "lyrics/lyrics_reader.h"
-#include "recorder/recorder_state.h"
 #include "resources/texts.h"
-#include "settings/settings.h"
 
 enum { kId3v1Size = 128, kId3v1FieldSize = 30, kStatusSize = 2 * kSongInfoSize + 64 };
 
@@ -51,33 +48,26 @@ void formatLoadedStatus(char *out, int32_t outSize, const char *title, const cha
 
 // The lyrics folder's candidate for the song: the folder and the song's file name. Empty when no
 // folder is set or the joined path would not fit (a cut path is never tried).
-static void lyricsFolderCandidate(char *out, int32_t outSize) {
+static void lyricsFolderCandidate(char *out, int32_t outSize, const char *lyricsFolder) {
     out[0] = '\0';
-    if (settings.Lyrics_path[0] == '\0') return;
-    joinFolderAndName(out, outSize, settings.Lyrics_path, fileNamePart(songPath));
+    if (!lyricsFolder || lyricsFolder[0] == '\0') return;
+    joinFolderAndName(out, outSize, lyricsFolder, fileNamePart(songPath));
 }
 
-static void resetLineSlots() {
-    for (int32_t slot = 0; slot < 2; slot++) {
-        lineSlots[slot].line = slot;
-        lineSlots[slot].dirty = 1;
-    }
-}
-
-static void readSongLyrics() {
+static void readSongLyrics(const char *lyricsFolder, const ReadOptions &options) {
     lyricsLoaded = 0;
     lyricsPath[0] = '\0';
     clearSongInfo(lyrics.songInfo);
 
     char candidate[kPathSize];
-    lyricsFolderCandidate(candidate, sizeof candidate);
-    if (candidate[0] != '\0' && readLyrics(candidate)) {
+    lyricsFolderCandidate(candidate, sizeof candidate, lyricsFolder);
+    if (candidate[0] != '\0' && readLyrics(candidate, options)) {
         lyricsLoaded = 1;
         copyTruncated(lyricsPath, sizeof lyricsPath, candidate);
-    } else if (readLyrics(songPath)) {
+    } else if (readLyrics(songPath, options)) {
         lyricsLoaded = 1;
         copyTruncated(lyricsPath, sizeof lyricsPath, songPath);
-    } else if (readLyrics(kEmbeddedLyricsSource)) {
+    } else if (readLyrics(kEmbeddedLyricsSource, options)) {
         // Lyrics from inside the song are saved into the lyrics folder when one is configured.
         lyricsLoaded = 1;
         copyTruncated(lyricsPath, sizeof lyricsPath, candidate[0] != '\0' ? candidate : songPath);
@@ -94,15 +84,13 @@ static void completeTitleAndArtist(const SongHost &host) {
     titleFromPlaylistEntry(info.title, sizeof info.title, entryTitle ? entryTitle : "");
 }
 
-int loadLyricsForSong(const SongHost &host, int32_t index) {
+int loadLyricsForSong(const SongHost &host, int32_t index, const char *lyricsFolder, const ReadOptions &options) {
     if (host.playlistLength(host.ctx) == 0) return 0;
-    recorder.undoCount = 0;
     playlistIndex = index;
     const char *path = host.entryPath ? host.entryPath(host.ctx, index) : nullptr;
     copyTruncated(songPath, sizeof songPath, path ? path : "");
-    resetLineSlots();
 
-    readSongLyrics();
+    readSongLyrics(lyricsFolder, options);
     isMidi = strstr(songPath, ".mid") != nullptr ? 1 : 0;
     completeTitleAndArtist(host);
     songLengthSec = host.lengthSec ? host.lengthSec(host.ctx) : 0;

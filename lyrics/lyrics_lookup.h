@@ -3,6 +3,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "lyrics/lyrics_reader.h"
+
 struct SongHost {
     int32_t (*playlistLength)(void *ctx);
     const char *(*entryPath)(void *ctx, int32_t index);   // null or empty when the host has none
@@ -15,7 +17,8 @@ struct SongHost {
 // Reads the lyrics of playlist entry `index`: from the lyrics folder, beside the song, or from the
 // block inside the song file; then completes the title and artist and reports them.
 // Returns 0 when the playlist is empty (nothing changes), otherwise 1 (also without lyrics).
-int loadLyricsForSong(const SongHost &host, int32_t index);
+// `lyricsFolder` (may be empty) is searched first; `options` say how to read.
+int loadLyricsForSong(const SongHost &host, int32_t index, const char *lyricsFolder, const ReadOptions &options);
 
 // Title and artist from the ID3 version 1 tag at the end of the song file. Returns 1 when the file
 // has such a tag, 0 when it has none, -1 when it cannot be opened.

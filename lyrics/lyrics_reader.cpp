@@ -10,10 +10,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "host/module_state.h"
 #include "lyrics/lyrics_path.h"
-#include "recorder/recorder_state.h"
-#include "settings/settings.h"
 
 // -----------------------------------------------------------------------------------------------
 // [SECTION] Bytes and lines
@@ -302,10 +299,10 @@ static void completeLinesAndRemoveEndMarks(LyricsDocument &doc) {
     }
 }
 
-ReaderMode currentReaderMode() {
+ReaderMode readerModeFor(int recorderRunning, int displayOnly, int trackingArmed) {
     ReaderMode mode;
-    mode.recorderRunning = activeModule == 1;
-    mode.dropTags = activeModule == 1 && !displayOnly && recorder.trackingArmed;
+    mode.recorderRunning = recorderRunning ? 1 : 0;
+    mode.dropTags = recorderRunning && !displayOnly && trackingArmed ? 1 : 0;
     return mode;
 }
 
@@ -482,18 +479,41 @@ static int32_t readTail(FILE *file, int32_t wanted) {
     return (int32_t)fread(readBuffer, 1, (size_t)count, file);
 }
 
-int readLyrics(const char *source) {
-    resetLyricsFont(lyrics, settings.DefaultFont, settings.DefaultFontSize);
+static const char *readFailure = "";
+
+const char *lyricsReadFailure() {
+    return readFailure;
+}
+
+static int failRead(const char *why) {
+    readFailure = why;
+    return 0;
+}
+
+// Reads the whole file into readBuffer. A file larger than the buffer is refused rather than cut:
+// a cut document saved again would lose the rest of the file.
+static int readWholeFile(FILE *file, int32_t *size) {
+    *size = (int32_t)fread(readBuffer, 1, sizeof readBuffer, file);
+    int failed = ferror(file);
+    int larger = !failed && *size == (int32_t)sizeof readBuffer && fgetc(file) != EOF;
+    fclose(file);
+    if (failed) return failRead("the file could not be read");
+    if (larger) return failRead("the file is larger than a lyrics file can be");
+    return 1;
+}
+
+int readLyrics(const char *source, const ReadOptions &options) {
+    resetLyricsFont(lyrics, options.defaultFont, options.defaultFontSize);
     LyricsForm form;
     const char *data = readBuffer;
     int32_t size;
     if (strcmp(source, kEmbeddedLyricsSource) == 0) {
         FILE *song = fopen(songPath, "rb");
-        if (!song) return 0;
+        if (!song) return failRead("the song file cannot be opened");
         int32_t tailSize = readTail(song, kEmbeddedTailBytes);
         fclose(song);
         EmbeddedBlock block;
-        if (!findEmbeddedBlock(readBuffer, tailSize, &block)) return 0;
+        if (!findEmbeddedBlock(readBuffer, tailSize, &block)) return failRead("the song file holds no lyrics");
         data = readBuffer + block.start;
         size = block.end - block.start;
         form = block.form;
@@ -504,9 +524,10 @@ int readLyrics(const char *source) {
             form = kFormTxt;
             file = openBeside(source, "txt");
         }
-        if (!file) return 0;
-        size = (int32_t)fread(readBuffer, 1, sizeof readBuffer, file);
-        fclose(file);
+        if (!file) return failRead("no lyrics file");
+        if (!readWholeFile(file, &size)) return 0;
     }
-    return parseLyricsData(lyrics, data, size, form, currentReaderMode());
+    if (!parseLyricsData(lyrics, data, size, form, options.mode)) return failRead("the file holds no lyrics");
+    readFailure = "";
+    return 1;
 }

@@ -34,7 +34,17 @@ struct ReaderMode {
     int recorderRunning;  // the recorder is the active module: blank lines of ".txt" are kept
     int dropTags;         // the recorder's mouse tracking is armed: the read ends untimed
 };
-ReaderMode currentReaderMode();
+// The editing recorder keeps blank lines; with mouse tracking armed it also reads the lyrics
+// untimed, so that the timing is recorded afresh. A display-only window keeps the tags.
+ReaderMode readerModeFor(int recorderRunning, int displayOnly, int trackingArmed);
+
+// Everything a read depends on besides the source: the font and size a file without its own
+// font lines gets, and the mode.
+struct ReadOptions {
+    const char *defaultFont;
+    int32_t defaultFontSize;
+    ReaderMode mode;
+};
 
 // Fills `doc` from `size` bytes of the given form (the document's font and `timed` must already be
 // reset). Returns 1 when rows were stored, 0 otherwise. Sets `lyricFontHeight` on "@font_size".
@@ -42,5 +52,7 @@ int parseLyricsData(LyricsDocument &doc, const char *data, int32_t size, LyricsF
                     const ReaderMode &mode);
 
 // Fills the global document from the ".moa" or else ".txt" file beside `source`, or, for the
-// source "lyrics2000", from the block inside the song file `songPath`. Returns 1 or 0.
-int readLyrics(const char *source);
+// source "lyrics2000", from the block inside the song file `songPath`. Returns 1, or 0 with
+// `lyricsReadFailure` saying why (no file, a read error, a file too large to read whole, no rows).
+int readLyrics(const char *source, const ReadOptions &options);
+const char *lyricsReadFailure();

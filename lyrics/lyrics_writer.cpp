@@ -6,7 +6,6 @@
 #include <string.h>
 
 #include "lyrics/lyrics_path.h"
-#include "settings/settings.h"
 
 // An output buffer that refuses to grow past its end; `failed` records a refused append.
 struct Output {
@@ -161,7 +160,7 @@ static int writeAndClose(FILE *file, const char *bytes, int32_t size) {
     return written ? 1 : 0;
 }
 
-int writeLyrics(const char *path) {
+int writeLyrics(const char *path, const char *defaultFont) {
     if (!lyricsLoaded) return failWrite("no lyrics are loaded");
     char target[kPathSize];
     char temporary[kPathSize + 8];
@@ -178,7 +177,7 @@ int writeLyrics(const char *path) {
         remove(temporary);
         return failWrite("out of memory");
     }
-    int32_t size = formatLyricsFile(lyrics, settings.DefaultFont, bytes, kMaxLyricsFileSize);
+    int32_t size = formatLyricsFile(lyrics, defaultFont, bytes, kMaxLyricsFileSize);
     int written = size >= 0 ? writeAndClose(file, bytes, size) : (fclose(file), 0);
     free(bytes);
     if (!written) {

@@ -23,7 +23,7 @@ int32_t formatLyricsFile(LyricsDocument &doc, const char *defaultFont, char *out
 // Saves the document to `path` with the extension "moa": the bytes go to a temporary file beside
 // it, which replaces the old file only once it is completely written. Returns 1, or 0 when nothing
 // was saved (no lyrics loaded, or any step failed; `lyricsWriteFailure` then says which).
-int writeLyrics(const char *path);
+int writeLyrics(const char *path, const char *defaultFont);
 const char *lyricsWriteFailure();
 
 // Moves `from` over `to`, replacing it. Returns 1 or 0. The portable default renames; the Windows

@@ -1,9 +1,8 @@
 #include "recorder/mouse_tracking.h"
 
 #include "display/line_slot.h"
-#include "host/module_state.h"
 #include "lyrics/lyrics_document.h"
-#include "recorder/recorder_display.h"
+#include "display/recorder_frame.h"
 #include "recorder/recorder_state.h"
 #include "recorder/tag_edit.h"
 
@@ -118,9 +117,9 @@ static TrackingResult finishLine(int32_t line, int32_t now) {
     return result;
 }
 
-TrackingResult trackMouseMove(MeasureTextFn measure, void *context) {
+TrackingResult trackMouseMove(MeasureTextFn measure, void *context, int displayOnlyWindow) {
     TrackingResult none = {0, 0, 0};
-    if (!recorder.trackingActive || displayOnly || hostPlayState == 0 || !measure) return none;
+    if (!recorder.trackingActive || displayOnlyWindow || hostPlayState == 0 || !measure) return none;
     int32_t line = currentLine();
     if (line < 0) return none;
     int32_t now = nowCs();
@@ -139,4 +138,17 @@ TrackingResult switchTrackingRow() {
     restartOnOtherRow();
     result.rowSwitched = 1;
     return result;
+}
+
+void resumeMouseTracking(RecorderState &state) {
+    state.trackingActive = 1;
+    state.trackingStarted = 0;
+    state.mouseX = kEditLineLeft;
+    state.pointerCountdown = kTrackingPointerCountdown;
+}
+
+void startMouseTracking(RecorderState &state) {
+    state.currentRow = 0;
+    state.trackingArmed = 1;
+    resumeMouseTracking(state);
 }

@@ -2,7 +2,7 @@
 // with the singing; the moments the pointer passes each character give the line's tags.
 //
 // How the window uses it (it keeps `recorder.mouseX`/`mouseY` up to date first):
-//   mouse move                    TrackingResult r = trackMouseMove(measureWithWindowFont, dc);
+//   mouse move                    TrackingResult r = trackMouseMove(measureWithWindowFont, dc, displayOnly);
 //   right button while tracking   TrackingResult r = switchTrackingRow();
 // then, for r.rowSwitched, put the pointer at the start of the new current row (mouseX is 16 again)
 // and redraw; r.trackingEnded means tracking stopped by itself (a row without text was reached).
@@ -13,6 +13,7 @@
 #include <stdint.h>
 
 #include "display/player_slot.h"
+#include "recorder/recorder_state.h"
 
 enum {
     kTrackingTextLeft = 16,      // the line text starts 16 pixels from the window's left edge
@@ -29,6 +30,12 @@ struct TrackingResult {
     int trackingEnded;  // tracking stopped at a row without text
 };
 
-TrackingResult trackMouseMove(MeasureTextFn measure, void *context);
+// Tracking goes on after a modal question or dialog: from the left end of the current row, with
+// the pointer pinned again shortly.
+void resumeMouseTracking(RecorderState &state);
+// Tracking starts on the first row (the T key, and a new song while RunAfterMode is on).
+void startMouseTracking(RecorderState &state);
+
+TrackingResult trackMouseMove(MeasureTextFn measure, void *context, int displayOnlyWindow);
 // Leaves the tracked line as it was and goes on with the other row.
 TrackingResult switchTrackingRow();

@@ -12,7 +12,7 @@
 
 #include "display/line_slot.h"
 #include "lyrics/lyrics_document.h"
-#include "recorder/recorder_display.h"
+#include "display/recorder_frame.h"
 #include "resources/texts.h"
 
 StatusSink tagEditStatusSink;

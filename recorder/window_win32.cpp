@@ -15,18 +15,18 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "display/frame_events_win32.h"
 #include "display/line_slot.h"
 #include "display/line_versions_win32.h"
+#include "display/player_frame_win32.h"
+#include "display/recorder_frame.h"
+#include "display/recorder_frame_win32.h"
 #include "display/surface_win32.h"
+#include "host/host_link_win32.h"
 #include "host/module_state.h"
-#include "host/plugin_abi_win32.h"
-#include "host/plugin_win32.h"
-#include "lyrics/lookup_win32.h"
 #include "lyrics/lyrics_document.h"
 #include "recorder/drop_path.h"
 #include "recorder/mouse_tracking.h"
-#include "recorder/recorder_display.h"
-#include "recorder/recorder_display_win32.h"
 #include "recorder/recorder_state.h"
 #include "recorder/tag_edit.h"
 #include "resources/resource_ids.h"
@@ -36,29 +36,20 @@
 
 enum { kTickTimer = 1, kTickIntervalMs = 200 };
 
-static HWND statusBar;
-
 //-----------------------------------------------------------------------------
 // [SECTION] Helpers: host commands, status bar, questions
 //-----------------------------------------------------------------------------
 
 static VisModule *moduleOf(HWND window) {
-    return (VisModule *)GetWindowLongPtrA(window, GWLP_USERDATA);
+    return moduleOfWindow(window);
 }
 
 static void sendHostCommand(HWND window, int command) {
-    VisModule *module = moduleOf(window);
-    if (module && module->hwndParent) SendMessageA(module->hwndParent, WM_COMMAND, command, 0);
+    sendHostCommand(moduleOf(window), command);
 }
 
 static void postHostCommand(HWND window, int command) {
-    VisModule *module = moduleOf(window);
-    if (module && module->hwndParent) PostMessageA(module->hwndParent, WM_COMMAND, command, 0);
-}
-
-void showStatus(const char *text) {
-    if (activeModule != 1 || displayOnly || !statusBar) return;
-    SendMessageA(statusBar, SB_SETTEXTA, 0, (LPARAM)text);
+    postHostCommand(moduleOf(window), command);
 }
 
 static int isEditingRecorder() {
@@ -96,9 +87,10 @@ static void saveWithQuestion(HWND window) {
 }
 
 static void reloadLyrics(HWND window) {
-    loadLyricsForSong(moduleOf(window), playlistIndex);
-    // A "@font_size" line must not change the recorder boxes' line height.
-    if (activeModule == 1) createRecorderTextBoxFonts();
+    if (activeModule == 1)
+        loadRecorderSong(moduleOf(window), playlistIndex);
+    else
+        loadSongLyrics(moduleOf(window), playlistIndex);
     recorder.currentRow = 0;
     lineSlots[0].dirty = 1;
     lineSlots[1].dirty = 1;
@@ -147,7 +139,7 @@ static int confirmClose(HWND window) {
 //-----------------------------------------------------------------------------
 
 static void copyBackBufferToScreen() {
-    if (activeModule == 0) blitClipped(primarySurface, 0, 0, backBuffer, 0, 0, 640, 480, kBlitPlain);
+    if (activeModule == 0) showBackBuffer();
 }
 
 // Returns 1 when the key closed the window (nothing more may be done with it).
@@ -315,7 +307,7 @@ static const char *hintAboveTheLines() {
 static void trackPointer(HWND window) {
     HDC dc = GetDC(window);
     HGDIOBJ previous = SelectObject(dc, recorderTextBoxFont(recorder.currentRow));
-    trackMouseMove(measureTextWithDc, dc);
+    trackMouseMove(measureTextWithDc, dc, displayOnly);
     SelectObject(dc, previous);
     ReleaseDC(window, dc);
 }
@@ -356,8 +348,7 @@ static void onLeftButtonDown(HWND window, WPARAM keys, LPARAM at) {
     }
     if (recorder.trackingActive || animEditActive) return;
     if (activeModule == 0) {
-        infoOverlayOn = !infoOverlayOn;
-        if (!infoOverlayOn) blitClipped(primarySurface, 0, 0, backBuffer, 0, 0, 640, 64, kBlitPlain);
+        toggleInfoOverlay();
         return;
     }
     int y = (short)HIWORD(at);
@@ -388,16 +379,6 @@ static void onRightButtonDown(HWND window) {
 // [SECTION] Dropped files, tick, pointer pinning
 //-----------------------------------------------------------------------------
 
-static void addSongToPlaylist(HWND window, const char *path) {
-    VisModule *module = moduleOf(window);
-    if (!module || !module->hwndParent) return;
-    COPYDATASTRUCT cd;
-    cd.dwData = kCopyDataAddFile;
-    cd.cbData = (DWORD)strlen(path) + 1;
-    cd.lpData = (void *)path;
-    SendMessageA(module->hwndParent, WM_COPYDATA, (WPARAM)window, (LPARAM)&cd);
-}
-
 static void onDropFiles(HWND window, HDROP drop) {
     UINT count = DragQueryFileA(drop, 0xFFFFFFFF, NULL, 0);
     char first[kDropPathSize] = "";
@@ -406,7 +387,7 @@ static void onDropFiles(HWND window, HDROP drop) {
         DragQueryFileA(drop, i, dropped, sizeof dropped);
         char song[kDropPathSize];
         songPathForDroppedFile(song, dropped);
-        addSongToPlaylist(window, song);
+        addFileToHostPlaylist(moduleOf(window), window, song);
         if (i == 0) memcpy(first, song, sizeof first);
     }
     DragFinish(drop);
@@ -455,11 +436,11 @@ static void onCreate(HWND window, CREATESTRUCTA *cs) {
     // reservation messages up for about a second and blink the idle text every two.
     SetTimer(window, kTickTimer, kTickIntervalMs, NULL);
     tagEditStatusSink = showStatus;
-    statusBar = NULL;
+    setStatusBar(NULL);
     if (activeModule != 1 || skinLoaded || displayOnly) return;
     InitCommonControls();
-    statusBar = CreateWindowExA(0, STATUSCLASSNAMEA, "ここに情報を表示します。", WS_CHILD | WS_VISIBLE, 0, 0,
-                                0, 0, window, (HMENU)IDC_STATUSBAR, module ? module->hDllInstance : NULL, NULL);
+    setStatusBar(CreateWindowExA(0, STATUSCLASSNAMEA, "ここに情報を表示します。", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+                                 window, (HMENU)IDC_STATUSBAR, module ? module->hDllInstance : NULL, NULL));
 }
 
 static void onPaint(HWND window) {
@@ -472,7 +453,7 @@ static void onPaint(HWND window) {
 static void onClose(HWND window) {
     if (!confirmClose(window)) return;
     KillTimer(window, kTickTimer);
-    statusBar = NULL;
+    setStatusBar(NULL);
     quitActiveModule(moduleOf(window));
 }
 
@@ -490,14 +471,14 @@ static int handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_ERASEBKGND: return kDone;
     case WM_CLOSE: onClose(window); return kDone;
     case WM_DESTROY:
-        statusBar = NULL;
+        setStatusBar(NULL);
         showPointer();
         PostQuitMessage(0);
         return kDone;
     case WM_CREATE: onCreate(window, (CREATESTRUCTA *)lParam); break;
     case WM_PAINT: onPaint(window); return kDone;
     case WM_SIZE:
-        if (statusBar) SendMessageA(statusBar, WM_SIZE, 0, 0);
+        if (statusBarWindow()) SendMessageA(statusBarWindow(), WM_SIZE, 0, 0);
         break;
     case WM_ACTIVATEAPP: onActivateApp(wParam); break;
     case WM_NCMOUSEMOVE:

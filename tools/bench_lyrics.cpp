@@ -55,16 +55,17 @@ int main() {
     const char *path = "bench_lyrics.moa";
     lyricsLoaded = 1;
     lyrics = full;
-    if (!writeLyrics(path)) return 1;
+    if (!writeLyrics(path, settings.DefaultFont)) return 1;
     double freadUs = microsecondsPerRun(runs, [&] {
         FILE *f = fopen(path, "rb");
         sink = (int)fread(copy, 1, sizeof copy, f);
         fclose(f);
     });
-    double readUs = microsecondsPerRun(runs, [&] { sink = readLyrics(path); });
+    ReadOptions options = {settings.DefaultFont, settings.DefaultFontSize, {0, 0}};
+    double readUs = microsecondsPerRun(runs, [&] { sink = readLyrics(path, options); });
     double saveUs = microsecondsPerRun(runs / 4, [&] {
         lyrics = full;
-        sink = writeLyrics(path);
+        sink = writeLyrics(path, settings.DefaultFont);
     });
     remove(path);
 

@@ -12,15 +12,12 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "host/module_state.h"
 #include "lyrics/file_replace_win32.h"
 #include "lyrics/lyrics_document.h"
 #include "lyrics/lyrics_lookup.h"
 #include "lyrics/lyrics_path.h"
 #include "lyrics/lyrics_writer.h"
-#include "recorder/recorder_state.h"
 #include "resources/texts.h"
-#include "settings/settings.h"
 
 namespace {
 
@@ -74,7 +71,7 @@ int parseArguments(int argc, char **argv, Arguments *args) {
         }
     }
     if (!args->song) return usage("no song path");
-    if (strlen(args->lyricsFolder) >= sizeof settings.Lyrics_path) return usage("lyrics folder too long");
+    if (strlen(args->lyricsFolder) >= kPathSize) return usage("lyrics folder too long");
     if (strlen(args->song) >= sizeof songPath) return usage("song path too long");
     return 0;
 }
@@ -119,24 +116,20 @@ int main(int argc, char **argv) {
 
     // The player reads as the host's visualisation; --recorder reads as the editing recorder
     // (blank lines of a ".txt" remembered, tracking not armed).
-    activeModule = args.recorder ? 1 : 0;
-    displayOnly = 0;
-    recorder.trackingArmed = 0;
-    copyTruncated(settings.Lyrics_path, sizeof settings.Lyrics_path, args.lyricsFolder);
-    copyTruncated(settings.DefaultFont, sizeof settings.DefaultFont, args.defaultFont);
-    settings.DefaultFontSize = args.defaultFontSize;
+    ReadOptions options = {args.defaultFont, args.defaultFontSize,
+                           readerModeFor(args.recorder, /*displayOnly=*/0, /*trackingArmed=*/0)};
     useWin32FileReplace();
 
     ToolHost tool = {&args};
     SongHost host = {oneSong, songOf, titleOf, noLength, nullptr, &tool};
-    loadLyricsForSong(host, 0);
+    loadLyricsForSong(host, 0, args.lyricsFolder, options);
     printDocument();
     fflush(stdout);
     if (!lyricsLoaded) {
         fprintf(stderr, "lyricsdump: no lyrics found for %s\n", args.song);
         return 1;
     }
-    if (args.writeTo && !writeLyrics(args.writeTo)) {
+    if (args.writeTo && !writeLyrics(args.writeTo, args.defaultFont)) {
         fprintf(stderr, "lyricsdump: not saved: %s\n", lyricsWriteFailure());
         return 1;
     }

@@ -69,10 +69,10 @@ TEST_F(EmbeddedSearch, Lyrics3FixtureReadsAsTheSong) {
     std::string path = std::string(TEST_DATA_DIR) + "/lyrics/lyrics3v2.mp3";
     snprintf(songPath, sizeof songPath, "%s", path.c_str());
     useDefaultFont();
-    ASSERT_EQ(readLyrics(kEmbeddedLyricsSource), 1);
+    ASSERT_EQ(readLyrics(kEmbeddedLyricsSource, testReadOptions()), 1);
     EXPECT_EQ(documentSummary(lyrics),
               "First line|100:0 500:10 0:0\nSecond line|500:0 900:11 0:0\nLast line|900:0");
 
     snprintf(songPath, sizeof songPath, "%s", "no/such/song.mp3");
-    EXPECT_EQ(readLyrics(kEmbeddedLyricsSource), 0);
+    EXPECT_EQ(readLyrics(kEmbeddedLyricsSource, testReadOptions()), 0);
 }

@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "display/line_slot.h"
 #include "lyrics/lyrics_lookup.h"
 #include "lyrics_test_support.h"
-#include "recorder/recorder_state.h"
 #include "resources/texts.h"
 
 using LoadLyrics = LyricsTest;
@@ -61,7 +59,7 @@ TEST_F(LoadLyrics, OrderOfAttempts) {
     FakeHost fake;
     fake.path = p.song();
     for (int i = 0; i < 5; i++) {
-        ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0), 1);
+        ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0, settings.Lyrics_path, testReadOptions()), 1);
         EXPECT_EQ(lyricsLoaded, 1);
         EXPECT_STREQ(lyrics.lines[0].text, sources[i]);
         // Lyrics from the folder, or from inside the song with a folder set, are saved in the folder.
@@ -70,19 +68,19 @@ TEST_F(LoadLyrics, OrderOfAttempts) {
         if (i < 4) remove(files[i].c_str());
     }
     settings.Lyrics_path[0] = '\0';
-    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0), 1);
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0, settings.Lyrics_path, testReadOptions()), 1);
     EXPECT_STREQ(lyricsPath, p.song().c_str());
 
     // A folder ending with '\' gets no second one.
     writeFile(p.inFolder("moa"), "[00:00:01]folder");
     snprintf(settings.Lyrics_path, sizeof settings.Lyrics_path, "%s\\", p.folder.c_str());
-    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0), 1);
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0, settings.Lyrics_path, testReadOptions()), 1);
     EXPECT_STREQ(lyricsPath, (p.folder + "\\a.mp3").c_str());
     remove(p.inFolder("moa").c_str());
     remove(p.song().c_str());
     settings.Lyrics_path[0] = '\0';
 
-    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0), 1);  // nothing found anywhere
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0, settings.Lyrics_path, testReadOptions()), 1);  // nothing found anywhere
     EXPECT_EQ(lyricsLoaded, 0);
     EXPECT_STREQ(lyricsPath, "");
 }
@@ -97,18 +95,11 @@ TEST_F(LoadLyrics, SongValuesStatusAndTitle) {
     FakeHost fake;
     fake.path = p.song();
     fake.title = "Artist - Song.mp3";
-    recorder.undoCount = 3;
-    lineSlots[0].line = 7;
-    lineSlots[1].line = 9;
-    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 4), 1);
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 4, settings.Lyrics_path, testReadOptions()), 1);
     EXPECT_EQ(playlistIndex, 4);
     EXPECT_STREQ(songPath, p.song().c_str());
     EXPECT_EQ(songLengthSec, 245);
     EXPECT_EQ(isMidi, 0);
-    EXPECT_EQ(recorder.undoCount, 0);
-    EXPECT_EQ(lineSlots[0].line, 0);
-    EXPECT_EQ(lineSlots[1].line, 1);
-    EXPECT_EQ(lineSlots[0].dirty + lineSlots[1].dirty, 2);
     EXPECT_STREQ(lyrics.songInfo.title, "Song");  // trailing spaces of the tag removed
     EXPECT_STREQ(lyrics.songInfo.artist, "Artist");
     ASSERT_EQ(fake.statuses.size(), 1u);
@@ -118,14 +109,14 @@ TEST_F(LoadLyrics, SongValuesStatusAndTitle) {
 
     // A title from the lyrics file wins over the tag.
     writeFile(p.beside("moa"), "@title=From file\r\n[00:00:01]x");
-    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 4), 1);
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 4, settings.Lyrics_path, testReadOptions()), 1);
     EXPECT_STREQ(lyrics.songInfo.title, "From file");
     EXPECT_STREQ(lyrics.songInfo.artist, "");
 
     // Without a tag the playlist title is used, cut at its extension.
     writeFile(p.song(), "no tag");
     writeFile(p.beside("moa"), "[00:00:01]x");
-    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 4), 1);
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 4, settings.Lyrics_path, testReadOptions()), 1);
     EXPECT_STREQ(lyrics.songInfo.title, "Artist - Song");
     remove(p.song().c_str());
     remove(p.beside("moa").c_str());
@@ -138,7 +129,7 @@ TEST_F(LoadLyrics, EmptyPlaylistChangesNothing) {
     playlistIndex = 5;
     snprintf(songPath, sizeof songPath, "%s", "previous.mp3");
     lyricsLoaded = 1;
-    EXPECT_EQ(loadLyricsForSong(hostFor(fake), 0), 0);
+    EXPECT_EQ(loadLyricsForSong(hostFor(fake), 0, settings.Lyrics_path, testReadOptions()), 0);
     EXPECT_EQ(playlistIndex, 5);
     EXPECT_STREQ(songPath, "previous.mp3");
     EXPECT_EQ(lyricsLoaded, 1);
@@ -154,7 +145,7 @@ TEST_F(LoadLyrics, MidiAndPlaylistTitleCuts) {
     } midiCases[] = {{"x\\song.mid", 1}, {"x\\song.MID", 0}, {"x\\song.midi.mp3", 1}, {"x\\song.mp3", 0}};
     for (const auto &c : midiCases) {
         fake.path = c.path;
-        ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0), 1);
+        ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0, settings.Lyrics_path, testReadOptions()), 1);
         EXPECT_EQ(isMidi, c.midi) << c.path;
     }
     const struct {
@@ -177,7 +168,7 @@ TEST_F(LoadLyrics, LongPathsAreNotCut) {
     FakeHost fake;
     fake.path = p.music + "\\" + std::string(300, 'n') + ".mp3";
     snprintf(settings.Lyrics_path, sizeof settings.Lyrics_path, "%s", std::string(400, 'd').c_str());
-    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0), 1);  // the candidate does not fit: not tried
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0, settings.Lyrics_path, testReadOptions()), 1);  // the candidate does not fit: not tried
     EXPECT_EQ(lyricsLoaded, 0);
     settings.Lyrics_path[0] = '\0';
 }

@@ -3,11 +3,9 @@
 #include <string.h>
 #include <string>
 
-#include "host/module_state.h"
 #include "lyrics/lyrics_path.h"
 #include "lyrics/lyrics_reader.h"
 #include "lyrics_test_support.h"
-#include "recorder/recorder_state.h"
 
 using Paths = LyricsTest;
 using ReadLyrics = LyricsTest;
@@ -141,14 +139,10 @@ TEST_F(ReadLyrics, TrackingArmedDropsAllTags) {
     EXPECT_EQ(lyrics.timed, 0);
     EXPECT_EQ(documentSummary(lyrics), "a|65535:0\nb|65535:0");
 
-    activeModule = 1;
-    displayOnly = 1;
-    recorder.trackingArmed = 1;
-    EXPECT_EQ(currentReaderMode().dropTags, 0);  // a display-only window keeps the tags
-    displayOnly = 0;
-    EXPECT_EQ(currentReaderMode().dropTags, 1);
-    activeModule = 0;
-    recorder.trackingArmed = 0;
+    EXPECT_EQ(readerModeFor(1, 1, 1).dropTags, 0);  // a display-only window keeps the tags
+    EXPECT_EQ(readerModeFor(1, 0, 1).dropTags, 1);
+    EXPECT_EQ(readerModeFor(0, 0, 1).dropTags, 0);  // the player never drops them
+    EXPECT_EQ(readerModeFor(1, 0, 0).recorderRunning, 1);
 }
 
 TEST_F(ReplaceExtension, Cases) {
@@ -189,12 +183,12 @@ TEST_F(ReadLyrics, MoaBeforeTxtBesideThePath) {
     std::string dir = scratchDir("read");
     useDefaultFont();
     writeFile(dir + "/song.txt", "[00:01]from txt");
-    EXPECT_EQ(readLyrics((dir + "/song.mp3").c_str()), 1);
+    EXPECT_EQ(readLyrics((dir + "/song.mp3").c_str(), testReadOptions()), 1);
     EXPECT_STREQ(lyrics.lines[0].text, "from txt");
     writeFile(dir + "/song.moa", "[00:00:01]from moa");
-    EXPECT_EQ(readLyrics((dir + "/song.mp3").c_str()), 1);
+    EXPECT_EQ(readLyrics((dir + "/song.mp3").c_str(), testReadOptions()), 1);
     EXPECT_STREQ(lyrics.lines[0].text, "from moa");
-    EXPECT_EQ(readLyrics((dir + "/missing.mp3").c_str()), 0);
+    EXPECT_EQ(readLyrics((dir + "/missing.mp3").c_str(), testReadOptions()), 0);
     remove((dir + "/song.txt").c_str());
     remove((dir + "/song.moa").c_str());
 }

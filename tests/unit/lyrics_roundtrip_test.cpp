@@ -161,10 +161,10 @@ TEST_F(LyricsRoundTrip, FullDocumentSavedAndReadFromItsFile) {
     saved = lyrics;
     std::string path = scratchDir("full") + "/full.moa";
     lyricsLoaded = 1;
-    ASSERT_EQ(writeLyrics(path.c_str()), 1);
+    ASSERT_EQ(writeLyrics(path.c_str(), settings.DefaultFont), 1);
     EXPECT_GT(readFile(path).size(), 100000u);
     clearLyricsRows(lyrics);
-    ASSERT_EQ(readLyrics(path.c_str()), 1);
+    ASSERT_EQ(readLyrics(path.c_str(), testReadOptions()), 1);
     EXPECT_EQ(differences(saved, lyrics), "");
     remove(path.c_str());
 }

@@ -40,6 +40,12 @@ inline void useDefaultFont(const char *name = "Default", int32_t size = 32) {
     settings.DefaultFontSize = size;
 }
 
+// The options a read gets from the settings the test set (the player's mode).
+inline ReadOptions testReadOptions(ReaderMode mode = {0, 0}) {
+    ReadOptions options = {settings.DefaultFont, settings.DefaultFontSize, mode};
+    return options;
+}
+
 // Parses `text` into the global document as readLyrics does after opening the source.
 inline int parseText(const std::string &text, LyricsForm form, ReaderMode mode = {0, 0}) {
     resetLyricsFont(lyrics, settings.DefaultFont, settings.DefaultFontSize);

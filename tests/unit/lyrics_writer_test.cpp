@@ -120,23 +120,23 @@ TEST_F(WriteLyrics, SaveReplacesOnlyWhenComplete) {
     setDocument({{"la", {{6203, 0}}, 0}});
 
     lyricsLoaded = 0;
-    EXPECT_EQ(writeLyrics((dir + "/song.mp3").c_str()), 0);  // nothing loaded: nothing written
+    EXPECT_EQ(writeLyrics((dir + "/song.mp3").c_str(), settings.DefaultFont), 0);  // nothing loaded: nothing written
     EXPECT_EQ(readFile(target), "old");
 
     lyricsLoaded = 1;
     int (*saved)(const char *, const char *) = replaceFileHook;
     replaceFileHook = [](const char *, const char *) { return 0; };
-    EXPECT_EQ(writeLyrics((dir + "/song.mp3").c_str()), 0);  // the replace failed: reported
+    EXPECT_EQ(writeLyrics((dir + "/song.mp3").c_str(), settings.DefaultFont), 0);  // the replace failed: reported
     EXPECT_EQ(readFile(target), "old");
     EXPECT_FALSE(fileExists(target + ".tmp"));
     replaceFileHook = saved;
 
-    ASSERT_EQ(writeLyrics((dir + "/song.mp3").c_str()), 1);
+    ASSERT_EQ(writeLyrics((dir + "/song.mp3").c_str(), settings.DefaultFont), 1);
     EXPECT_EQ(readFile(target), kEmptyHeader + "[01:02:03]la\r\n");
     EXPECT_FALSE(fileExists(target + ".tmp"));
 
     setDocument({{"lb", {{100, 0}}, 0}});
-    EXPECT_EQ(writeLyrics((dir + "/missing/song.mp3").c_str()), 0);  // cannot be created
+    EXPECT_EQ(writeLyrics((dir + "/missing/song.mp3").c_str(), settings.DefaultFont), 0);  // cannot be created
     EXPECT_EQ(lyrics.lines[0].tags[1].pos, 0);                          // document unchanged
     remove(target.c_str());
 }

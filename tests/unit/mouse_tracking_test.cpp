@@ -5,13 +5,13 @@
 #include <string>
 
 #include "display/line_slot.h"
-#include "host/module_state.h"
 #include "recorder/recorder_state.h"
 #include "tests/unit/lyrics_test_support.h"
 #include "tests/unit/player_test_song.h"
 
 // Every byte is this many pixels wide.
 static int32_t pixelsPerByte = 10;
+static int onlyDisplay;  // the window is the display-only one
 static int32_t measureBytes(void *, const char *, int32_t count) { return pixelsPerByte * count; }
 
 class MouseTracking : public ::testing::Test {
@@ -26,7 +26,7 @@ class MouseTracking : public ::testing::Test {
         lineSlots[1] = LineSlot{};
         lineSlots[1].line = 1;
         hostPlayState = 1;
-        displayOnly = 0;
+        onlyDisplay = 0;
         playPosMs = 0;
         pixelsPerByte = 10;
     }
@@ -41,7 +41,7 @@ class MouseTracking : public ::testing::Test {
     static TrackingResult moveTo(int32_t x, int32_t cs) {
         recorder.mouseX = x;
         playPosMs = (uint32_t)cs * 10u;
-        return trackMouseMove(measureBytes, nullptr);
+        return trackMouseMove(measureBytes, nullptr, onlyDisplay);
     }
 
     // Draws the pointer from the line start one pixel per centisecond from `startCs`, resting
@@ -183,12 +183,11 @@ TEST_F(MouseTracking, NothingHappensUnlessTrackingRecords) {
         showLine(0, "abc", {{50, 0}});
         recorder.trackingActive = c.active;
         hostPlayState = c.playState;
-        displayOnly = c.onlyDisplay;
+        onlyDisplay = c.onlyDisplay;
         recorder.currentRow = c.currentRow;
         TrackingResult r = moveTo(200, 300);
         EXPECT_EQ(r.lineFinished, 0) << c.name;
         EXPECT_EQ(recorder.trackingStarted, 0) << c.name;
         EXPECT_EQ(row(0), "abc|50:0") << c.name;
     }
-    displayOnly = 0;
 }

@@ -1,3 +1,4 @@
+#include "display/frame_events.h"
 #include "display/player_position.h"
 
 #include <gtest/gtest.h>
@@ -97,4 +98,17 @@ TEST(PlayerPosition, RowsOutsideTheDocumentNeverStart) {
     EXPECT_EQ(validLastLine(song), kMaxLines - 1);
     song.lastLine = -3;
     EXPECT_EQ(validLastLine(song), 0);
+}
+
+TEST(FrameEvents, SongChangeAndFreshSlots) {
+    EXPECT_EQ(isSongChange("C:\\a.mp3", 2, "C:\\a.mp3", 2), 0);
+    EXPECT_EQ(isSongChange("C:\\b.mp3", 2, "C:\\a.mp3", 2), 1);  // another file
+    EXPECT_EQ(isSongChange("C:\\a.mp3", 3, "C:\\a.mp3", 2), 1);  // the same file elsewhere in the list
+    LineSlot slots[2] = {};
+    slots[0].line = 7;
+    slots[1].line = 9;
+    resetLineSlots(slots);
+    EXPECT_EQ(slots[0].line, 0);
+    EXPECT_EQ(slots[1].line, 1);
+    EXPECT_EQ(slots[0].dirty + slots[1].dirty, 2);
 }

@@ -1,4 +1,4 @@
-#include "recorder/recorder_display.h"
+#include "display/recorder_frame.h"
 
 #include <string.h>
 
@@ -88,7 +88,7 @@ static BandCopy bandCopy(int64_t srcX, int64_t srcY, int64_t width, int64_t heig
 
 // Sung version from the left edge to `wiped`, unsung version from there to the end of the line.
 static SlotCopies splitAt(int32_t s, int32_t fs, int32_t lineWidth, int64_t wiped, int32_t rows, int32_t x, int32_t y) {
-    int64_t end = (int64_t)lineWidth + 5;
+    int64_t end = (int64_t)lineWidth + kLineEndMargin;
     if (wiped < 0) wiped = 0;
     if (wiped > end) wiped = end;
     SlotCopies c;
@@ -119,7 +119,7 @@ int displayOnlySlotCopies(const TextBox &box, int32_t s, int32_t fs, int32_t lin
                           SlotCopies *out) {
     if (!isUsableBox(box, fs)) return 0;
     int64_t bw = (int64_t)box.right - box.left;
-    int64_t end = (int64_t)lineWidth + 5;
+    int64_t end = (int64_t)lineWidth + kLineEndMargin;
     int32_t y = (int32_t)(box.top + ((int64_t)box.bottom - fs - box.top) / 2);
     if ((int64_t)lineWidth + 6 < bw) {
         int32_t x = (int32_t)(box.left + (bw - lineWidth) / 2);
@@ -308,21 +308,4 @@ int32_t formatSaveQuestion(char *out, int32_t outSize, const SongInfo &info, int
         n = formatTitleAndArtist(out, outSize, info);
     }
     return appendLiteral(out, outSize, n, kTextSaveQuestionTail);
-}
-
-//-----------------------------------------------------------------------------
-// Mouse tracking
-//-----------------------------------------------------------------------------
-
-void resumeMouseTracking(RecorderState &state) {
-    state.trackingActive = 1;
-    state.trackingStarted = 0;
-    state.mouseX = kEditLineLeft;
-    state.pointerCountdown = 5;
-}
-
-void startMouseTracking(RecorderState &state) {
-    state.currentRow = 0;
-    state.trackingArmed = 1;
-    resumeMouseTracking(state);
 }

@@ -1,27 +1,28 @@
 // The plug-in's exported header, its two modules and their entry points: Config, Init, Render and
 // Quit. The player owns the full screen through DirectDraw; the recorder is an ordinary window with
-// a 640 x 300 memory bitmap behind it. Both share one window class and procedure.
+// a 640 x 300 memory bitmap behind it. Both share one window class and procedure. This is the top
+// of the layers: Init acquires each subsystem's resources in order, Quit releases them in reverse.
 //
 // [SECTION] Header and module records
-// [SECTION] Helpers: host queries, error boxes, single-instance check
+// [SECTION] Single-instance check
 // [SECTION] Config
 // [SECTION] Window class and window
-// [SECTION] Player Init / Quit
-// [SECTION] Recorder Init / Quit
+// [SECTION] Init and Quit of both modules
 // [SECTION] Render
-#include "host/plugin_win32.h"
+#include <windows.h>
 
 #include <string.h>
 
-#include "display/player_fonts_win32.h"
+#include "display/frame_events.h"
+#include "display/frame_events_win32.h"
 #include "display/player_frame_win32.h"
+#include "display/recorder_frame_win32.h"
 #include "display/surface_win32.h"
+#include "host/host_link_win32.h"
 #include "host/module_state.h"
 #include "host/plugin_abi_win32.h"
-#include "lyrics/lookup_win32.h"
-#include "lyrics/lyrics_document.h"
-#include "lyrics/lyrics_path.h"
-#include "recorder/recorder_display_win32.h"
+#include "lyrics/file_replace_win32.h"
+#include "recorder/recorder_state.h"
 #include "recorder/reservation.h"
 #include "recorder/window_win32.h"
 #include "resources/resource_ids.h"
@@ -66,33 +67,11 @@ static VisModule *__cdecl getModule(int index) {
 }
 
 //-----------------------------------------------------------------------------
-// [SECTION] Helpers: host queries, error boxes, single-instance check
+// [SECTION] Single-instance check
 //-----------------------------------------------------------------------------
 
-HWND mainWindow;
-static HDC windowDC;           // the window's drawing context, held from Init to Quit
-static HFONT textBoxFonts[2];  // recorder: one font per text box
 static HACCEL accelerators;
 static const char kClassName[] = "ZizOdo";
-
-LRESULT queryHost(VisModule *module, WPARAM wParam, LPARAM query) {
-    if (!module || !module->hwndParent) return 0;
-    return SendMessageA(module->hwndParent, WM_USER, wParam, query);
-}
-
-uint32_t queryHostPositionMs(VisModule *module) {
-    LRESULT answer = queryHost(module, 0, kQueryPosition);
-    return answer < 0 ? 0 : (uint32_t)answer;
-}
-
-void copyHostSongPath(VisModule *module, int32_t index) {
-    const char *path = (const char *)queryHost(module, (WPARAM)index, kQueryEntryPath);
-    copyTruncated(songPath, kPathSize, path ? path : "");
-}
-
-void showError(HWND owner, const char *text) {
-    MessageBoxA(owner, text, "エラー", MB_OK | MB_ICONERROR);
-}
 
 // Another copy of the plug-in (loaded by a second host) titles its window "ZizOdo" while it runs:
 // bring that one forward instead of starting a second full screen or editor.
@@ -196,24 +175,38 @@ static void destroyModuleWindow(VisModule *module) {
     UnregisterClassA(kClassName, module->hDllInstance);
 }
 
-static void acquireWindowDC() {
-    windowDC = GetDC(mainWindow);
-}
-
-static void releaseWindowDC() {
-    if (windowDC) ReleaseDC(mainWindow, windowDC);
-    windowDC = NULL;
-}
-
 //-----------------------------------------------------------------------------
-// [SECTION] Player Init / Quit
+// [SECTION] Init and Quit of both modules
 //-----------------------------------------------------------------------------
+
+static void __cdecl playerQuit(VisModule *module);
+static void __cdecl recorderQuit(VisModule *module);
+
+// What every Init does first: a fresh state, as a newly loaded library has it (hosts may keep the
+// library loaded between runs), and the module's shutdown for a window that is closed.
+static int moduleStarted;  // Init got past the single-instance check; Quit has work to do
+
+static void startModule(int32_t module, ModuleQuitFn quit) {
+    moduleStarted = 1;
+    quitting = 0;
+    renderBusy = 0;
+    activeModule = module;
+    displayOnly = 0;
+    animEditActive = 0;
+    skinLoaded = 0;
+    displayWidth = kPlayerScreenWidth;
+    displayHeight = kPlayerScreenHeight;
+    resetFrameState();
+    memset(&recorder, 0, sizeof recorder);
+    setModuleQuit(quit);
+    useWin32FileReplace();
+}
 
 static int playerHidCursor;
 
 static int __cdecl playerInit(VisModule *module) {
     if (bringExistingInstanceForward()) return 0;
-    activeModule = 0;
+    startModule(0, playerQuit);
     readPlayerSettings(module);
     if (!createModuleWindow(module, playerWindowShape(module))) return 0;
     if (!enterFullScreen(module)) {
@@ -227,46 +220,27 @@ static int __cdecl playerInit(VisModule *module) {
     EndPaint(mainWindow, &ps);
     ShowWindow(mainWindow, SW_SHOWNORMAL);
     startReservations(reservation);
-    fillSurfaceRect(backgroundSurface, 0, 0, displayWidth, displayHeight, 0);
-    blitClipped(primarySurface, 0, 0, backgroundSurface, 0, 0, displayWidth, displayHeight, kBlitPlain);
-    blitClipped(backBuffer, 0, 0, backgroundSurface, 0, 0, displayWidth, displayHeight, kBlitPlain);
-    createPlayerFonts(settings.DefaultFont);
-    acquireWindowDC();
-    stockFont = (HFONT)SelectObject(windowDC, titleFont);
+    initPlayerFrame();
     fullScreenMode = 1;
-    loadLyricsForSong(module, (int32_t)queryHost(module, 0, kQueryPlaylistPosition));
+    loadSongLyrics(module, (int32_t)queryHost(module, 0, kQueryPlaylistPosition));
     ShowCursor(FALSE);
     playerHidCursor = 1;
     return 0;
 }
 
 static void __cdecl playerQuit(VisModule *module) {
-    if (quitting) return;  // a second Quit, or the host's Quit after a failed Init
+    // A second Quit, the host's Quit after a failed Init, or after an Init that only brought
+    // another copy forward: nothing of this module runs.
+    if (quitting || !moduleStarted) return;
     quitting = 1;
-    if (windowDC && stockFont) SelectObject(windowDC, stockFont);
-    releaseWindowDC();
-    deletePlayerFonts();
+    moduleStarted = 0;
+    quitPlayerFrame();
     releaseSurfaces();
     releaseDirectDraw();
+    fullScreenMode = 0;
     if (playerHidCursor) ShowCursor(TRUE);  // a start that failed early never hid it
     playerHidCursor = 0;
     destroyModuleWindow(module);
-}
-
-//-----------------------------------------------------------------------------
-// [SECTION] Recorder Init / Quit
-//-----------------------------------------------------------------------------
-
-static HDC backDC;
-static HBITMAP backBitmap;
-static HBITMAP keptBitmap;
-
-HDC recorderBackDC() {
-    return backDC;
-}
-
-HFONT recorderTextBoxFont(int box) {
-    return textBoxFonts[box & 1];
 }
 
 static void centreRecorderPosition() {
@@ -276,45 +250,24 @@ static void centreRecorderPosition() {
     ReleaseDC(NULL, screen);
 }
 
-// The text-box fonts, at recorder start and at every song change: the old ones are first taken
-// out of both drawing contexts, since a font still selected somewhere must not be deleted.
-void createRecorderTextBoxFonts() {
-    if (stockFont) {
-        if (windowDC) SelectObject(windowDC, stockFont);
-        if (backDC) SelectObject(backDC, stockFont);
-    }
-    for (HFONT &font : textBoxFonts) {
-        if (font) DeleteObject(font);
-        font = NULL;
-    }
-    const char *face = displayOnly ? settings.DefaultFont : "System";
-    for (int box = 0; box < 2; box++) textBoxFonts[box] = createPlainFont(face, 16, 500, 0);
-    lyricFontHeight = 16;
-}
-
 static int __cdecl recorderInit(VisModule *module) {
     if (bringExistingInstanceForward()) return 0;
-    activeModule = 1;
+    startModule(1, recorderQuit);
     readRecorderSettings(module);
     displayOnly = settings.easy_print;
     animEditActive = settings.AnimEdit;
     if (displayOnly) {
-        displayWidth = 380;
-        displayHeight = 81;
+        displayWidth = kDisplayOnlyWidth;
+        displayHeight = kDisplayOnlyHeight;
     }
-    backDC = CreateCompatibleDC(NULL);
     if (!createModuleWindow(module, recorderWindowShape(module))) return 0;
     if (settings.win_x == 0 && settings.win_y == 0) centreRecorderPosition();
     ShowWindow(mainWindow, SW_SHOWNORMAL);
     UpdateWindow(mainWindow);
     SetFocus(mainWindow);
-    acquireWindowDC();
-    backBitmap = CreateCompatibleBitmap(windowDC, 640, 300);
-    keptBitmap = (HBITMAP)SelectObject(backDC, backBitmap);
-    createRecorderTextBoxFonts();
-    stockFont = (HFONT)SelectObject(windowDC, textBoxFonts[0]);
+    initRecorderFrame();
     fullScreenMode = 0;
-    loadLyricsForSong(module, (int32_t)queryHost(module, 0, kQueryPlaylistPosition));
+    loadRecorderSong(module, (int32_t)queryHost(module, 0, kQueryPlaylistPosition));
     accelerators = LoadAcceleratorsA(module->hDllInstance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
     if (!accelerators) showError(NULL, "ACCELERATORの登録に失敗しました。");
     InvalidateRect(mainWindow, NULL, FALSE);
@@ -322,31 +275,14 @@ static int __cdecl recorderInit(VisModule *module) {
 }
 
 static void __cdecl recorderQuit(VisModule *module) {
-    if (quitting) return;
+    // After an Init that only brought another copy forward the settings were never read: writing
+    // them would replace the user's file with defaults.
+    if (quitting || !moduleStarted) return;
     quitting = 1;
-    if (windowDC && stockFont) SelectObject(windowDC, stockFont);
-    releaseWindowDC();
+    moduleStarted = 0;
     writeRecorderSettings(module);
-    if (backDC) {
-        if (keptBitmap) SelectObject(backDC, keptBitmap);
-        DeleteDC(backDC);
-    }
-    if (backBitmap) DeleteObject(backBitmap);
-    backDC = NULL;
-    backBitmap = keptBitmap = NULL;
-    for (HFONT &font : textBoxFonts) {
-        if (font) DeleteObject(font);
-        font = NULL;
-    }
+    quitRecorderFrame();
     destroyModuleWindow(module);
-}
-
-// The window procedure runs a module's shutdown when its window is closed.
-void quitActiveModule(VisModule *module) {
-    if (activeModule == 0)
-        playerQuit(module);
-    else
-        recorderQuit(module);
 }
 
 //-----------------------------------------------------------------------------
@@ -368,7 +304,7 @@ static int __cdecl playerRender(VisModule *module) {
 }
 
 static int __cdecl recorderRender(VisModule *module) {
-    if (!canRender() || !backDC) return 0;
+    if (!canRender()) return 0;
     renderBusy = 1;
     renderRecorderFrame(module);
     renderBusy = 0;

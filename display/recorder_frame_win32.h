@@ -1,11 +1,21 @@
 // The recorder's window frame: the two wiped lines and the tag lists, drawn through a 640 x 300
-// memory bitmap.
+// memory bitmap, and what it owns from Init to Quit (the bitmap, the text-box fonts, the window's
+// drawing context).
 #pragma once
 #include <windows.h>
+#include <stdint.h>
 
 struct VisModule;
 
+// After the module window exists: the memory bitmap, the fonts, the window's drawing context.
+void initRecorderFrame();
+void quitRecorderFrame();
+
+// Reads the lyrics of playlist entry `index` and creates the text-box fonts again.
+void loadRecorderSong(VisModule *module, int32_t index);
+
 void renderRecorderFrame(VisModule *module);
+
 // Saves the edits: the lyrics to lyricsPath (the image schedule while animation editing). When
 // that fails the user is told (an error box owned by `owner`) and 0 is returned: the caller keeps
 // `modified` set, so the changes are still asked about.
@@ -14,8 +24,5 @@ int saveRecorderEdits(HWND owner);
 // Paints the window from the memory bitmap (WM_PAINT).
 void paintRecorderWindow(HWND window, HDC dc);
 
-// Owned by the recorder's Init and Quit.
-HDC recorderBackDC();
+// The font text box `box` (0 upper, 1 lower) is drawn with; mouse tracking measures with it.
 HFONT recorderTextBoxFont(int box);
-// Creates both text-box fonts again (deleting the old ones) and sets lyricFontHeight from them.
-void createRecorderTextBoxFonts();

@@ -11,26 +11,25 @@
 //   [SECTION] Copies into the window
 //   [SECTION] Caret, tag lists, not found
 //   [SECTION] Frame and paint
-#include "recorder/recorder_display_win32.h"
+#include "display/recorder_frame_win32.h"
 
 #include <stdio.h>
 #include <string.h>
 
+#include "display/frame_events_win32.h"
 #include "display/line_slot.h"
 #include "display/line_versions_win32.h"
 #include "display/player_fonts_win32.h"
 #include "display/player_position.h"
 #include "display/player_slot.h"
+#include "display/recorder_frame.h"
+#include "host/host_link_win32.h"
 #include "host/module_state.h"
-#include "host/plugin_abi_win32.h"
-#include "host/plugin_win32.h"
-#include "lyrics/lookup_win32.h"
 #include "lyrics/lyrics_document.h"
 #include "lyrics/lyrics_path.h"
 #include "lyrics/lyrics_writer.h"
-#include "recorder/recorder_display.h"
+#include "recorder/mouse_tracking.h"
 #include "recorder/recorder_state.h"
-#include "recorder/window_win32.h"
 #include "settings/settings.h"
 #include "settings/settings_win32.h"
 
@@ -59,17 +58,19 @@ static int32_t slotShown[2];
 // [SECTION] Host and position
 //-----------------------------------------------------------------------------
 
-static void readHostAndPosition(VisModule *module) {
-    hostPlayState = (int32_t)queryHost(module, 0, kQueryPlayState);
-    playPosMs = queryHostPositionMs(module);
-    playlistIndex = (int32_t)queryHost(module, 0, kQueryPlaylistPosition);
-    copyHostSongPath(module, playlistIndex);
-    // The recorder applies no drift correction: the user times against what is heard.
-    playPosMs = correctForMidiDelay(playPosMs, settings.use_soft, settings.soft_delay, isMidi);
+static HDC windowDC;           // the window's drawing context, held from Init to Quit
+static HDC backDC;             // the 640 x 300 memory bitmap the lines are rendered into
+static HBITMAP backBitmap;
+static HBITMAP keptBitmap;
+static HFONT textBoxFonts[2];  // one font per text box
+static HFONT keptFont;         // the window context's font before ours
+
+static HDC recorderBackDC() {
+    return backDC;
 }
 
-static int isSongChange() {
-    return strncmp(songPath, prevSongPath, kPathSize) != 0 || playlistIndex != shownPlaylistIndex;
+HFONT recorderTextBoxFont(int box) {
+    return textBoxFonts[box & 1];
 }
 
 // The font height the frame lays out with, kept to what the 300-row bitmap holds.
@@ -96,7 +97,7 @@ int saveRecorderEdits(HWND owner) {
         showError(owner, "アニメーションファイルを保存できませんでした。");
         return 0;
     }
-    if (writeLyrics(lyricsPath)) return 1;
+    if (writeLyrics(lyricsPath, settings.DefaultFont)) return 1;
     char target[kPathSize] = "";
     replaceExtension(target, sizeof target, lyricsPath, "moa");
     char text[kPathSize + 200];
@@ -119,22 +120,37 @@ static int offerToSaveLeftSong() {
     return saveRecorderEdits(mainWindow);
 }
 
-// The lookup may set lyricFontHeight from the file; the recorder draws with its text boxes' fonts.
-static void loadSongAndFonts(VisModule *module) {
-    loadLyricsForSong(module, playlistIndex);
-    createRecorderTextBoxFonts();
+// The text-box fonts, at recorder start and at every load: the old ones are first taken out of
+// both drawing contexts, since a font still selected somewhere must not be deleted.
+static void createTextBoxFonts() {
+    if (keptFont) {
+        if (windowDC) SelectObject(windowDC, keptFont);
+        if (backDC) SelectObject(backDC, keptFont);
+    }
+    for (HFONT &font : textBoxFonts) {
+        if (font) DeleteObject(font);
+        font = NULL;
+    }
+    const char *face = displayOnly ? settings.DefaultFont : "System";
+    for (int box = 0; box < 2; box++) textBoxFonts[box] = createPlainFont(face, kTextBoxFontHeight, FW_MEDIUM, 0);
 }
 
-static int changeSong(VisModule *module) {
+void loadRecorderSong(VisModule *module, int32_t index) {
+    loadSongLyrics(module, index);
+    // A "@font_size" line must not change the recorder's line height: it draws with its boxes' fonts.
+    createTextBoxFonts();
+    lyricFontHeight = kTextBoxFontHeight;
+}
+
+static int changeRecorderSong(VisModule *module) {
     recorder.trackingActive = 0;
     if (!offerToSaveLeftSong()) return 0;
-    memcpy(prevSongPath, songPath, kPathSize);
+    acceptSongChange();
     readRecorderSettings(module);
     if (settings.RunAfterMode) startMouseTracking(recorder);
-    loadSongAndFonts(module);
+    loadRecorderSong(module, playlistIndex);
     // The rows on screen are those of the new document, wherever the new song starts.
     placeLineSlots(lineSlots, lyrics, playPosMs);
-    shownPlaylistIndex = playlistIndex;
     recorder.modified = 0;
     InvalidateRect(mainWindow, NULL, TRUE);
     return 1;
@@ -188,13 +204,13 @@ static void forgetSlotLine(LineSlot &slot) {
     slot.lineWidth = slot.segment = slot.wipedWidth = 0;
 }
 
-static void renderSlotLine(HDC window, int s) {
+static void renderRecorderSlotLine(HDC window, int s) {
     LineSlot &slot = lineSlots[s];
     HDC back = recorderBackDC();
     int32_t fs = frameFontHeight();
     int32_t unsungTop = bandTop(fs, 2 * s);
     slot.dirty = 0;
-    fillBlack(back, 0, unsungTop, kRecorderBitmapWidth, unsungTop + 2 * fs + 19);
+    fillBlack(back, 0, unsungTop, kRecorderBitmapWidth, unsungTop + slotBandsHeight(fs));
     eraseSlotPlace(window, s, fs);
     if (!isRowInDocument(lyrics, slot.line)) {
         forgetSlotLine(slot);
@@ -240,12 +256,12 @@ static void copySlotIntoWindow(HDC window, int s, float f) {
     copyBand(window, copies.unsung);
 }
 
-static void stepSlot(HDC window, int s) {
+static void stepRecorderFrameSlot(HDC window, int s) {
     RecorderStepMode mode = {displayOnly, recorder.lyricLock};
     float f = stepRecorderSlot(lineSlots[s], lyrics, playPosMs, mode);
     applyScrollRequest(lineSlots, lyrics, &recorder.scrollRequest);
     if (lineSlots[s].dirty) {
-        renderSlotLine(window, s);
+        renderRecorderSlotLine(window, s);
         if (!isRowInDocument(lyrics, lineSlots[s].line)) f = 0.0f;
     }
     slotFraction[s] = f;
@@ -379,7 +395,7 @@ static void drawNotFound(HDC window) {
 // Without lyrics the lookup is tried again every 101 frames (the file may appear meanwhile).
 static void retryLookup(VisModule *module) {
     if (!isLookupRetryFrame(&notFoundTick)) return;
-    loadSongAndFonts(module);
+    loadRecorderSong(module, playlistIndex);
     if (!lyricsLoaded) return;
     placeLineSlots(lineSlots, lyrics, playPosMs);
     InvalidateRect(mainWindow, NULL, TRUE);
@@ -390,17 +406,14 @@ static void retryLookup(VisModule *module) {
 //-----------------------------------------------------------------------------
 
 static void drawLyrics(HDC window) {
-    for (int s = 0; s < 2; s++) stepSlot(window, s);
+    for (int s = 0; s < 2; s++) stepRecorderFrameSlot(window, s);
     drawCaret(window);
     if (isTagListFrame(&tagListTick)) drawTagLists(window);
 }
 
 void renderRecorderFrame(VisModule *module) {
-    if (!module || !recorderBackDC() || !mainWindow) return;
-    readHostAndPosition(module);
-    if (isPositionJump(playPosMs, lastPosMs)) placeLineSlots(lineSlots, lyrics, playPosMs);
-    lastPosMs = playPosMs;
-    if (isSongChange() && !changeSong(module)) return;
+    if (!module || !backDC || !mainWindow) return;
+    if (readFrameEvents(module, kMidiDelayOnly) && !changeRecorderSong(module)) return;
     updateWindowTitle();
     HDC window = GetDC(mainWindow);
     if (!window) return;
@@ -428,4 +441,37 @@ void paintRecorderWindow(HWND window, HDC dc) {
     for (int s = 0; s < 2; s++)
         if (slotShown[s] && !lineSlots[s].dirty) copySlotIntoWindow(dc, s, slotFraction[s]);
     drawTagLists(dc);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Init and Quit
+//-----------------------------------------------------------------------------
+
+void initRecorderFrame() {
+    caretShown = 0;
+    tagListTick = notFoundTick = 0;
+    slotShown[0] = slotShown[1] = 0;
+    windowDC = GetDC(mainWindow);
+    backDC = CreateCompatibleDC(NULL);
+    backBitmap = CreateCompatibleBitmap(windowDC, kRecorderBitmapWidth, kRecorderBitmapHeight);
+    keptBitmap = backDC ? (HBITMAP)SelectObject(backDC, backBitmap) : NULL;
+    createTextBoxFonts();
+    keptFont = windowDC ? (HFONT)SelectObject(windowDC, textBoxFonts[0]) : NULL;
+}
+
+void quitRecorderFrame() {
+    if (windowDC && keptFont) SelectObject(windowDC, keptFont);
+    if (windowDC) ReleaseDC(mainWindow, windowDC);
+    if (backDC) {
+        if (keptBitmap) SelectObject(backDC, keptBitmap);
+        DeleteDC(backDC);
+    }
+    if (backBitmap) DeleteObject(backBitmap);
+    for (HFONT &font : textBoxFonts) {
+        if (font) DeleteObject(font);
+        font = NULL;
+    }
+    windowDC = backDC = NULL;
+    backBitmap = keptBitmap = NULL;
+    keptFont = NULL;
 }

@@ -10,11 +10,11 @@
 #include "display/player_layout.h"
 #include "display/player_slot.h"
 #include "lyrics/lyrics_document.h"
-#include "recorder/recorder_state.h"
 
 enum {
     kRecorderBitmapWidth = 640,
     kRecorderBitmapHeight = 300,
+    kTextBoxFontHeight = 16,  // the editor's "System" boxes and the display-only window's boxes
     // Four bands of fs + 10 rows must fit on the 300-row bitmap.
     kMaxRecorderFontHeight = kRecorderBitmapHeight / 4 - kBandMargin,
     kEditLineLeft = 16,  // the two wiped lines of the editor: x 16, y 16 and 48
@@ -165,11 +165,3 @@ int32_t formatSaveQuestion(char *out, int32_t outSize, const SongInfo &info, int
 
 // Appends `text` (at most `textMax` bytes) to `out`, cut at a whole Shift-JIS character.
 int32_t appendWholeCharacters(char *out, int32_t outSize, int32_t length, const char *text, int32_t textMax);
-
-// ---- Mouse tracking ----
-
-// Tracking goes on after a modal question or dialog: from the left end of the current row, with
-// the pointer pinned again shortly.
-void resumeMouseTracking(RecorderState &state);
-// Tracking starts on the first row (the T key, and a new song while RunAfterMode is on).
-void startMouseTracking(RecorderState &state);

@@ -1,4 +1,4 @@
-#include "recorder/recorder_display.h"
+#include "display/recorder_frame.h"
 
 #include <gtest/gtest.h>
 #include <string.h>

@@ -1,0 +1,49 @@
+#include "display/frame_events_win32.h"
+
+#include <string.h>
+
+#include "display/frame_events.h"
+#include "display/line_slot.h"
+#include "display/player_position.h"
+#include "host/host_link_win32.h"
+#include "host/module_state.h"
+#include "lyrics/lookup_win32.h"
+#include "lyrics/lyrics_document.h"
+#include "recorder/recorder_state.h"
+#include "recorder/tag_edit.h"
+#include "settings/settings.h"
+
+int readFrameEvents(VisModule *module, PositionCorrection correction) {
+    playPosMs = queryHostPositionMs(module);
+    hostPlayState = (int32_t)queryHost(module, 0, kQueryPlayState);
+    playlistIndex = (int32_t)queryHost(module, 0, kQueryPlaylistPosition);
+    copyHostSongPath(module, playlistIndex);
+    // The recorder applies no drift correction: the user times against what is heard.
+    if (correction == kDriftAndMidiDelay)
+        playPosMs = correctForDrift(playPosMs, settings.delay_ctrl, settings.ctrl_time, songLengthSec);
+    playPosMs = correctForMidiDelay(playPosMs, settings.use_soft, settings.soft_delay, isMidi);
+    if (isPositionJump(playPosMs, lastPosMs)) placeLineSlots(lineSlots, lyrics, playPosMs);
+    lastPosMs = playPosMs;
+    return isSongChange(songPath, playlistIndex, prevSongPath, shownPlaylistIndex);
+}
+
+void acceptSongChange() {
+    memcpy(prevSongPath, songPath, kPathSize);
+    shownPlaylistIndex = playlistIndex;
+}
+
+// The recorder keeps the blank lines of a ".txt" file; mouse tracking, when armed, records the
+// timing afresh.
+static ReadOptions readOptionsOfRunningModule() {
+    ReadOptions options = {settings.DefaultFont, settings.DefaultFontSize,
+                           readerModeFor(activeModule == 1, displayOnly, recorder.trackingArmed)};
+    return options;
+}
+
+int loadSongLyrics(VisModule *module, int32_t index) {
+    int found = loadHostSongLyrics(module, index, settings.Lyrics_path, readOptionsOfRunningModule());
+    if (!found) return 0;  // an empty playlist changes nothing
+    clearUndoHistory();
+    resetLineSlots(lineSlots);
+    return 1;
+}
