@@ -25,6 +25,11 @@ use_texts(core_tests)
 add_test(NAME core_tests COMMAND core_tests)
 add_test(NAME texts_tools COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/texts_tools_test.py)
 
+# The layer order of docs/architecture.md: no include goes up it, no units include each other in a
+# circle.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME include_layers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_layers.py ${CMAKE_SOURCE_DIR})
+
 # Each tests/fuzz/NAME_fuzz.cpp is a libFuzzer target over the core, built with its own
 # coverage-instrumented copy of the core. The test run gives each a short fixed number of runs
 # over its seed folder tests/fuzz/NAME/ (regression inputs live there too).
