@@ -6,6 +6,7 @@
 
 #include <stdio.h>
 
+#include "host/host_link_win32.h"
 #include "host/plugin_abi_win32.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -15,7 +16,10 @@ namespace {
 struct ProfileFile {
     char libraryPath[MAX_PATH + 1];
     char iniPath[MAX_PATH + 1];
+    int writeFailed;
 };
+
+int writeFailureReported;  // once per module run: one box, not one per key
 
 // The library's full path and the settings file beside it. Fails when the path was cut short:
 // a truncated path would name some other file.
@@ -43,7 +47,8 @@ int32_t getProfileInt(void *context, const char *section, const char *key, int32
 }
 
 void writeProfileString(void *context, const char *section, const char *key, const char *value) {
-    WritePrivateProfileStringA(section, key, value, ((ProfileFile *)context)->iniPath);
+    ProfileFile *file = (ProfileFile *)context;
+    if (!WritePrivateProfileStringA(section, key, value, file->iniPath)) file->writeFailed = 1;
 }
 
 // Without a usable file path every key is missing: the defaults apply.
@@ -58,6 +63,7 @@ int32_t getMissingInt(void *, const char *, const char *, int32_t def) {
 
 void readModuleSettings(VisModule *module, int32_t which) {
     ProfileFile file;
+    file.writeFailed = 0;
     ProfileAccess access = {&file, getProfileString, getProfileInt, writeProfileString};
     if (!locateSettingsFile(module, &file)) {
         access.getString = getMissingString;
@@ -66,12 +72,19 @@ void readModuleSettings(VisModule *module, int32_t which) {
     readSettings(which, &access, module ? module->description : NULL, file.libraryPath, &settings);
 }
 
-// Writing is skipped when the file cannot be named; write failures are not reported.
+// Writing is skipped when the file cannot be named. A file that cannot be written (a read-only
+// file or folder) is reported once, the first time, so the user knows the options are not kept.
 void writeModuleSettings(VisModule *module, int32_t which) {
     ProfileFile file;
+    file.writeFailed = 0;
     if (!locateSettingsFile(module, &file)) return;
     ProfileAccess access = {&file, getProfileString, getProfileInt, writeProfileString};
     writeSettings(which, &access, module->description, &settings);
+    if (!file.writeFailed || writeFailureReported) return;
+    writeFailureReported = 1;
+    char text[MAX_PATH + 128];
+    snprintf(text, sizeof text, "設定ファイルに書き込めませんでした。設定は保存されていません。\n%s", file.iniPath);
+    showError(NULL, text);
 }
 
 }  // namespace
