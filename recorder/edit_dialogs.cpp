@@ -8,7 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "recorder/recorder_display.h"
+#include "display/recorder_frame.h"
 #include "recorder/tag_edit.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_dialog_model.h"

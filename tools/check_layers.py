@@ -16,9 +16,10 @@ def is_win32(path):
     return re.search(r"_win32\.(h|cpp)$", path) is not None
 
 LAYERS = [
-    ("resources", lambda p: p.startswith("resources/")),
-    ("settings (portable)", lambda p: p.startswith("settings/") and not is_win32(p)),
+    ("resources and the host's message numbers",
+     lambda p: p.startswith("resources/") or p == "host/host_messages.h"),
     ("lyrics (portable)", lambda p: p.startswith("lyrics/") and not is_win32(p)),
+    ("settings (portable)", lambda p: p.startswith("settings/") and not is_win32(p)),
     ("pictures (portable)", lambda p: p.startswith("images/") and not is_win32(p)),
     ("displays (portable)", lambda p: p.startswith("display/") and not is_win32(p)),
     ("recorder editing (portable)", lambda p: p.startswith("recorder/") and not is_win32(p)),
