@@ -68,6 +68,11 @@ int32_t boxFontHeight(const TextBox &box) {
     return h > kMaxRecorderFontHeight ? kMaxRecorderFontHeight : (int32_t)h;
 }
 
+int32_t skinBoxFontHeight(const TextBox &box0, const TextBox &box1) {
+    int32_t h0 = boxFontHeight(box0), h1 = boxFontHeight(box1);
+    return h0 < h1 ? h0 : h1;
+}
+
 static int32_t atLeastZero(int64_t v) { return v < 0 ? 0 : (int32_t)v; }
 
 // Keeps the source inside the bitmap; a copy that has nothing left gets width 0.

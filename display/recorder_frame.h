@@ -85,6 +85,10 @@ struct SlotCopies {
 // Font height of a display-only text box: its height less 8, within 2..kMaxRecorderFontHeight.
 int32_t boxFontHeight(const TextBox &box);
 
+// The line height of a skin's two boxes: that of the lower one, so that both lines fit their
+// boxes and the bands of the memory bitmap.
+int32_t skinBoxFontHeight(const TextBox &box0, const TextBox &box1);
+
 // The editor's line s at (16, 16 + 32·s), wiped to `wiped` pixels.
 SlotCopies editingSlotCopies(int32_t s, int32_t fs, int32_t lineWidth, int32_t wiped);
 

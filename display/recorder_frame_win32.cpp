@@ -10,6 +10,7 @@
 //   [SECTION] Rendering a line into the bitmap
 //   [SECTION] Copies into the window
 //   [SECTION] Caret, tag lists, not found
+//   [SECTION] Skin texts
 //   [SECTION] Frame and paint
 #include "display/recorder_frame_win32.h"
 
@@ -25,6 +26,8 @@
 #include "display/recorder_frame.h"
 #include "host/host_link_win32.h"
 #include "host/module_state.h"
+#include "images/skin_text.h"
+#include "images/skin_win32.h"
 #include "lyrics/lyrics_document.h"
 #include "lyrics/lyrics_path.h"
 #include "lyrics/lyrics_writer.h"
@@ -79,12 +82,12 @@ static int32_t frameFontHeight() {
     return lyricFontHeight > kMaxRecorderFontHeight ? kMaxRecorderFontHeight : lyricFontHeight;
 }
 
-// The display-only window's text boxes belong to the skin. Until skins are loaded they are the
-// boxes a skin load starts from when a skin is named, and empty (nothing drawn) otherwise.
+// The display-only window's text boxes are the skin's lyric rectangles: the skin's own, the
+// defaults of a skin that has no positions file or could not be loaded, or none (nothing drawn)
+// when no skin is named.
 static TextBox textBoxOf(int box) {
-    static const TextBox kSkinDefaults[2] = {{15, 15, 365, 40}, {15, 42, 365, 67}};
-    static const TextBox kEmpty = {0, 0, 0, 0};
-    return settings.Skin[0] ? kSkinDefaults[box & 1] : kEmpty;
+    const SkinRect &r = skinLook.layout.lyricsRect[box & 1];
+    return TextBox{r.left, r.top, r.right, r.bottom};
 }
 
 //-----------------------------------------------------------------------------
@@ -120,9 +123,24 @@ static int offerToSaveLeftSong() {
     return saveRecorderEdits(mainWindow);
 }
 
+// A skin's text-box font: the song's face at the boxes' height, or the default face when the
+// song's face is not installed (the font made for it reports another face).
+static HFONT createSkinBoxFont(int32_t height) {
+    HFONT font = createPlainFont(lyrics.fontName, height, FW_MEDIUM, 0);
+    char face[LF_FACESIZE] = "";
+    HGDIOBJ previous = SelectObject(backDC, font);
+    GetTextFaceA(backDC, sizeof face, face);
+    SelectObject(backDC, previous);
+    if (font && lstrcmpiA(face, lyrics.fontName) == 0) return font;
+    if (font) DeleteObject(font);
+    return createPlainFont(settings.DefaultFont, height, FW_MEDIUM, 0);
+}
+
 // The text-box fonts, at recorder start and at every load: the old ones are first taken out of
-// both drawing contexts, since a font still selected somewhere must not be deleted.
-static void createTextBoxFonts() {
+// both drawing contexts, since a font still selected somewhere must not be deleted. With a skin
+// both boxes use the height of the lower of the two, so that each line fits its box and its bands
+// of the memory bitmap. Returns the height the lines are laid out with.
+static int32_t createTextBoxFonts() {
     if (keptFont) {
         if (windowDC) SelectObject(windowDC, keptFont);
         if (backDC) SelectObject(backDC, keptFont);
@@ -131,15 +149,20 @@ static void createTextBoxFonts() {
         if (font) DeleteObject(font);
         font = NULL;
     }
+    if (skinLoaded) {
+        int32_t height = skinBoxFontHeight(textBoxOf(0), textBoxOf(1));
+        for (HFONT &font : textBoxFonts) font = createSkinBoxFont(height);
+        return height;
+    }
     const char *face = displayOnly ? settings.DefaultFont : "System";
     for (int box = 0; box < 2; box++) textBoxFonts[box] = createPlainFont(face, kTextBoxFontHeight, FW_MEDIUM, 0);
+    return kTextBoxFontHeight;
 }
 
 void loadRecorderSong(VisModule *module, int32_t index) {
     loadSongLyrics(module, index);
     // A "@font_size" line must not change the recorder's line height: it draws with its boxes' fonts.
-    createTextBoxFonts();
-    lyricFontHeight = kTextBoxFontHeight;
+    lyricFontHeight = createTextBoxFonts();
 }
 
 static int changeRecorderSong(VisModule *module) {
@@ -175,9 +198,12 @@ static void fillBlack(HDC dc, int32_t left, int32_t top, int32_t right, int32_t 
     FillRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
 }
 
-// Erases a place of the window. A skin (when skins exist) shows through instead of black.
+// Erases a place of the window; a skin shows through instead of black.
 static void eraseRect(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    fillBlack(dc, left, top, right, bottom);
+    if (skinLoaded && dc != backDC)
+        copySkinRect(dc, left, top, right, bottom);
+    else
+        fillBlack(dc, left, top, right, bottom);
 }
 
 static int32_t clientRight() {
@@ -402,6 +428,58 @@ static void retryLookup(VisModule *module) {
 }
 
 //-----------------------------------------------------------------------------
+// [SECTION] Skin texts
+//-----------------------------------------------------------------------------
+
+// Where the plain display-only window says why its skin could not be used: the strip under the
+// lower box.
+static const SkinRect kSkinFailureStrip = {6, 68, 374, 80};
+
+static char shownTime[kSkinTimeTextSize];  // what the time rectangle shows
+
+// The song information in the skin's rectangles; each is drawn only where the skin gives it a
+// place.
+static void drawSongInformation(HDC dc) {
+    const SkinLayout &l = skinLook.layout;
+    const SongInfo &info = lyrics.songInfo;
+    const struct {
+        const SkinRect &rect;
+        const char *text;
+    } items[] = {{l.titleRect, info.title}, {l.artistRect, info.artist}, {l.wordsRect, info.words},
+                 {l.musicRect, info.music}, {l.moaByRect, info.moaBy}};
+    for (const auto &item : items)
+        if (isSkinRectDrawn(item.rect)) drawSkinText(dc, item.rect, item.text, (int32_t)strnlen(item.text, kSongInfoSize));
+}
+
+// The play time, drawn again only when its text changes (once a second) or `always` after the
+// window was painted over.
+static void drawSkinTime(HDC dc, int always) {
+    const SkinRect &r = skinLook.layout.timeRect;
+    if (!skinLoaded || !isSkinRectDrawn(r)) return;
+    char text[kSkinTimeTextSize];
+    int32_t length = formatSkinTime(text, sizeof text, playPosMs, hostPlayState);
+    if (!always && strcmp(text, shownTime) == 0) return;
+    copySkinRect(dc, r.left, r.top, r.right, r.bottom);
+    drawSkinText(dc, r, text, length);
+    memcpy(shownTime, text, sizeof shownTime);
+}
+
+// The skin with its texts, or the plain window's black with the reason a named skin is missing.
+static void paintBackground(HWND window, HDC dc) {
+    if (skinLoaded) {
+        copySkinRect(dc, 0, 0, displayWidth, displayHeight);
+        drawSongInformation(dc);
+        drawSkinTime(dc, 1);
+        return;
+    }
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(dc, &client, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    const char *failure = skinLoadFailure();
+    if (displayOnly && failure[0]) drawSkinText(dc, kSkinFailureStrip, failure, (int32_t)strlen(failure));
+}
+
+//-----------------------------------------------------------------------------
 // [SECTION] Frame and paint
 //-----------------------------------------------------------------------------
 
@@ -417,6 +495,7 @@ void renderRecorderFrame(VisModule *module) {
     updateWindowTitle();
     HDC window = GetDC(mainWindow);
     if (!window) return;
+    drawSkinTime(window, 0);
     if (lyricsLoaded) {
         drawLyrics(window);
     } else {
@@ -426,12 +505,11 @@ void renderRecorderFrame(VisModule *module) {
     ReleaseDC(mainWindow, window);
 }
 
-// Draws the frame again from what the last frame left: the lines as far as they were wiped, the
-// tag lists and the not-found text; the caret comes back with the next pointer frame.
+// Draws the frame again from what the last frame left: the skin and its texts, the lines as far as
+// they were wiped, the tag lists and the not-found text; the caret comes back with the next
+// pointer frame.
 void paintRecorderWindow(HWND window, HDC dc) {
-    RECT client;
-    GetClientRect(window, &client);
-    FillRect(dc, &client, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    paintBackground(window, dc);
     caretShown = 0;
     if (!recorderBackDC()) return;
     if (!lyricsLoaded) {
@@ -449,6 +527,7 @@ void paintRecorderWindow(HWND window, HDC dc) {
 
 void initRecorderFrame() {
     caretShown = 0;
+    shownTime[0] = '\0';
     tagListTick = notFoundTick = 0;
     slotShown[0] = slotShown[1] = 0;
     windowDC = GetDC(mainWindow);

@@ -21,6 +21,7 @@
 #include "host/host_link_win32.h"
 #include "host/module_state.h"
 #include "host/plugin_abi_win32.h"
+#include "images/skin_win32.h"
 #include "lyrics/file_replace_win32.h"
 #include "recorder/recorder_state.h"
 #include "recorder/reservation.h"
@@ -250,17 +251,33 @@ static void centreRecorderPosition() {
     ReleaseDC(NULL, screen);
 }
 
+// The display-only window takes the skin's size and shape. Without one (none named, or one that
+// cannot be used: the frame then says why) it is the plain window.
+static void loadRecorderSkin(VisModule *module) {
+    forgetSkinLook();
+    if (!displayOnly) return;
+    displayWidth = kDisplayOnlyWidth;
+    displayHeight = kDisplayOnlyHeight;
+    if (!settings.Skin[0]) return;
+    int32_t width = 0, height = 0;
+    skinLoaded = loadSkin(settings.Skin, module, settings.DefaultFont, &width, &height);
+    if (!skinLoaded) return;
+    displayWidth = width;
+    displayHeight = height;
+}
+
 static int __cdecl recorderInit(VisModule *module) {
     if (bringExistingInstanceForward()) return 0;
     startModule(1, recorderQuit);
     readRecorderSettings(module);
     displayOnly = settings.easy_print;
     animEditActive = settings.AnimEdit;
-    if (displayOnly) {
-        displayWidth = kDisplayOnlyWidth;
-        displayHeight = kDisplayOnlyHeight;
+    loadRecorderSkin(module);
+    if (!createModuleWindow(module, recorderWindowShape(module))) {
+        freeSkin();
+        return 0;
     }
-    if (!createModuleWindow(module, recorderWindowShape(module))) return 0;
+    if (skinLoaded) applySkinRegion(mainWindow);
     if (settings.win_x == 0 && settings.win_y == 0) centreRecorderPosition();
     ShowWindow(mainWindow, SW_SHOWNORMAL);
     UpdateWindow(mainWindow);
@@ -283,6 +300,7 @@ static void __cdecl recorderQuit(VisModule *module) {
     writeRecorderSettings(module);
     quitRecorderFrame();
     destroyModuleWindow(module);
+    freeSkin();
 }
 
 //-----------------------------------------------------------------------------

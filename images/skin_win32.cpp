@@ -292,6 +292,11 @@ void freeSkin() {
     skinWidth = skinHeight = 0;
 }
 
+void forgetSkinLook() {
+    memset(&skinLook, 0, sizeof skinLook);
+    failure[0] = '\0';
+}
+
 //-----------------------------------------------------------------------------
 // [SECTION] Drawing
 //-----------------------------------------------------------------------------

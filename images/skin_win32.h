@@ -29,6 +29,10 @@ int applySkinRegion(HWND window);
 // Frees the bitmap, its drawing context and a shape no window took.
 void freeSkin();
 
+// No skin at all: every rectangle empty (nothing drawn) and no load failure to report. The
+// recorder starts from this when it attempts no skin.
+void forgetSkinLook();
+
 // Copies a rectangle of the skin to the same place of `target` (the skin shows through).
 void copySkinRect(HDC target, int32_t left, int32_t top, int32_t right, int32_t bottom);
 

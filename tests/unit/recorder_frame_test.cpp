@@ -202,6 +202,48 @@ TEST(RecorderCopies, EditingAndTrackingStayInTheBitmap) {
     EXPECT_LE(lowest.sung.srcY + lowest.sung.height, kRecorderBitmapHeight);
 }
 
+// A skin's positions file may give any boxes: the line height is that of the lower box, and every
+// copy of either line stays inside the memory bitmap and inside its box.
+TEST(RecorderFrameCopies, SkinBoxesFromAnyPositionsFile) {
+    const int32_t big = 2147483647, small = -2147483647 - 1;
+    struct Case {
+        TextBox box0, box1;
+        int32_t fs;
+    } cases[] = {
+        {{15, 15, 365, 40}, {15, 42, 365, 67}, 17},
+        {{18, 52, 462, 88}, {18, 92, 462, 128}, 28},
+        {{0, 0, 400, 100}, {0, 100, 400, 120}, 12},   // unequal: the lower box's height
+        {{0, 0, 0, 0}, {0, 0, 0, 0}, 2},
+        {{10, 40, 300, 20}, {300, 10, 10, 60}, 2},    // upside down, right of left
+        {{small, small, big, big}, {-1, -1, big, 5}, 2},
+        {{small, 0, big, 1000}, {0, 0, 640, 1000}, kMaxRecorderFontHeight},
+    };
+    for (const Case &c : cases) {
+        int32_t fs = skinBoxFontHeight(c.box0, c.box1);
+        EXPECT_EQ(c.fs, fs) << c.box0.top << " " << c.box1.bottom;
+        for (int s = 0; s < 2; s++) {
+            const TextBox &box = s == 0 ? c.box0 : c.box1;
+            for (int32_t lineWidth : {0, 50, 300, 635, 2000}) {
+                for (int32_t wiped : {0, lineWidth / 2, lineWidth}) {
+                    SlotCopies copies;
+                    if (!displayOnlySlotCopies(box, s, fs, lineWidth, wiped, &copies)) continue;
+                    for (const BandCopy &b : {copies.sung, copies.unsung}) {
+                        if (b.width <= 0 || b.height <= 0) continue;
+                        EXPECT_GE(b.srcX, 0);
+                        EXPECT_LE((int64_t)b.srcX + b.width, kRecorderBitmapWidth);
+                        EXPECT_GE(b.srcY, 0);
+                        EXPECT_LE((int64_t)b.srcY + b.height, kRecorderBitmapHeight);
+                        EXPECT_GE(b.destX, box.left);
+                        EXPECT_LE((int64_t)b.destX + b.width, box.right);
+                        EXPECT_GE(b.destY, box.top);
+                        EXPECT_LE((int64_t)b.destY + b.height, box.bottom);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(RecorderCaret, RowsAndWholeCharacters) {
     struct RowCase {
         int32_t mouseY;
