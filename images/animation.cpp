@@ -43,7 +43,33 @@ static uint32_t twoDigits(const AnimationLine &line, int32_t i) {
     return digitValue(byteAt(line, i)) * 10u + digitValue(byteAt(line, i + 1));
 }
 
-enum { kTimeLength = 8 };  // MM:SS:CC; the separators and the closing ']' are not examined
+enum {
+    kTimeLength = 8,  // MM:SS:CC; the separators and the closing ']' are not examined
+    kMaxMinuteDigits = 6,  // the minutes of the largest time a switch holds
+};
+
+static int isDigitAt(const AnimationLine &line, int32_t i) {
+    unsigned char c = byteAt(line, i);
+    return c >= '0' && c <= '9';
+}
+
+// A time of 100 minutes or more, as written: three to six minute digits, then ":SS:CC]" exactly.
+// Returns its length without the ']' (0 when the tag is not one), and its value in `time`. A
+// two-digit minute field is never read here, so the fixed-position form keeps its meaning.
+static int32_t readLongTime(const AnimationLine &line, int32_t at, int32_t *time) {
+    int32_t digits = 0;
+    uint32_t minutes = 0;
+    while (digits <= kMaxMinuteDigits && isDigitAt(line, at + digits)) minutes = minutes * 10u + digitValue(byteAt(line, at + digits++));
+    if (digits < 3 || digits > kMaxMinuteDigits) return 0;
+    int32_t k = at + digits;
+    if (byteAt(line, k) != ':' || !isDigitAt(line, k + 1) || !isDigitAt(line, k + 2) || byteAt(line, k + 3) != ':' ||
+        !isDigitAt(line, k + 4) || !isDigitAt(line, k + 5) || byteAt(line, k + 6) != ']')
+        return 0;
+    int64_t value = ((int64_t)minutes * 60 + twoDigits(line, k + 1)) * 100 + twoDigits(line, k + 4);
+    if (value > INT32_MAX) return 0;
+    *time = (int32_t)value;
+    return digits + 6;
+}
 
 // The switch tags of a line starting with '['.
 static void readSwitchLine(const AnimationLine &line, SwitchList *switches) {
@@ -51,11 +77,16 @@ static void readSwitchLine(const AnimationLine &line, SwitchList *switches) {
     while (byteAt(line, i) == '[' && matchesWord(line, i + 1, "back=")) {
         FrameSwitch next;
         int32_t at = readNumber(line, i + 6, &next.number);
-        if (at < 0 || at + kTimeLength > line.length) return;
-        next.time = (int32_t)((twoDigits(line, at) * 60u + twoDigits(line, at + 3)) * 100u + twoDigits(line, at + 6));
+        if (at < 0) return;
+        int32_t length = readLongTime(line, at, &next.time);
+        if (length == 0) {
+            if (at + kTimeLength > line.length) return;
+            next.time = (int32_t)((twoDigits(line, at) * 60u + twoDigits(line, at + 3)) * 100u + twoDigits(line, at + 6));
+            length = kTimeLength;
+        }
         if (switches->count >= kMaxSwitches) return;
         switches->entries[switches->count++] = next;
-        i = at + kTimeLength + 1;
+        i = at + length + 1;
     }
 }
 

@@ -6,7 +6,10 @@
 //   @back = N,name                   a frame: picture `name`, relative to the file's folder
 // Other lines are ignored. Letters of "back" may be in any case; after "@back" any run of '=',
 // spaces and tabs may follow. Numbers are the bytes before the ',' (at most 10 count), each taken
-// as a digit without a test; a time is ((MM * 60) + SS) * 100 + CC hundredths of a second.
+// as a digit without a test; a time is ((MM * 60) + SS) * 100 + CC hundredths of a second, read
+// from fixed positions. A switch of 100 minutes or more is written with all its minute digits
+// ("[back=N,123:04:05]"): a tag of exactly that form with three to six minute digits is read
+// with them.
 #pragma once
 #include <stdint.h>
 
