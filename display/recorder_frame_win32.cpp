@@ -33,6 +33,7 @@
 #include "lyrics/lyrics_writer.h"
 #include "recorder/mouse_tracking.h"
 #include "recorder/recorder_state.h"
+#include "recorder/window_rules.h"
 #include "settings/settings.h"
 #include "settings/settings_win32.h"
 
@@ -313,54 +314,73 @@ static const LyricLine *slotLine(int s) {
     return isRowInDocument(lyrics, lineSlots[s].line) ? &lyrics.lines[lineSlots[s].line] : NULL;
 }
 
-// The character position under the pointer in the editor's upper or lower line; the tag editing
-// places its tags there.
+// Measures in the editor rows' fonts and the labels' font, selecting a font only when it changes.
+struct RecorderMeasureContext {
+    HDC dc;
+    int32_t font;  // selected font, or -1 before the first
+    HGDIOBJ original;
+};
+
+static TextExtent measureRecorderText(void *context, int32_t font, const char *bytes, int32_t count) {
+    RecorderMeasureContext &m = *(RecorderMeasureContext *)context;
+    if (font != m.font) {
+        HGDIOBJ chosen = font == kLabelFont ? GetStockObject(SYSTEM_FONT) : (HGDIOBJ)recorderTextBoxFont(font);
+        HGDIOBJ previous = SelectObject(m.dc, chosen);
+        if (m.font < 0) m.original = previous;
+        m.font = font;
+    }
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A(m.dc, bytes, count, &size);
+    TextExtent extent = {size.cx, size.cy};
+    return extent;
+}
+
+void updatePointerTargets(HWND window, int pointerMoved) {
+    PointerTargets targets = {kNoCaretRow, {0, kEditLineLeft}, 0, 0, 0};
+    HDC dc = lyricsLoaded ? GetDC(window) : NULL;
+    if (dc) {
+        RecorderMeasureContext context = {dc, -1, NULL};
+        TextMeasurer measurer = {measureRecorderText, &context};
+        WindowMode mode = {activeModule, displayOnly, animEditActive};
+        targets = findPointerTargets(recorder.mouseX, recorder.mouseY, mode, lyrics, lineSlots, measurer);
+        if (context.font >= 0) SelectObject(dc, context.original);
+        ReleaseDC(window, dc);
+    }
+    int changed = targets.hoverText != recorder.hoverText || targets.hoverTag != recorder.hoverTag ||
+                  targets.hoverTagList != recorder.hoverTagList;
+    applyPointerTargets(recorder, targets);
+    const char *hint = pointerTargetHint(targets);
+    if (hint && (pointerMoved || changed)) showStatus(hint);
+}
+
+// The caret stands at the character position under the pointer in the editor's upper or lower
+// line; the tag editing places its tags there.
 static void drawCaret(HDC window) {
-    int32_t row = caretRowAt(recorder.mouseY, displayOnly, animEditActive);
-    if (row == kNoCaretRow) {
+    if (!recorder.caretTarget) {
         eraseCaret(window);
         return;
     }
     if (recorder.trackingActive) return;
-    const LyricLine *line = slotLine(row);
-    HGDIOBJ previous = SelectObject(window, recorderTextBoxFont(row));
-    CaretPlace place = line ? findCaretPlace(line->text, textLengthOf(*line), recorder.mouseX, measureTextWithDc, window)
-                            : CaretPlace{0, kEditLineLeft};
-    SelectObject(window, previous);
-    int32_t rowTop = kEditLineTop + kEditLineSpacing * row;
+    int32_t rowTop = kEditLineTop + kEditLineSpacing * (recorder.caretTarget - 1);
     eraseCaret(window);
-    drawCaretLine(window, place.x, rowTop, WHITE_BRUSH);
-    caretX = place.x;
+    drawCaretLine(window, recorder.caretX, rowTop, WHITE_BRUSH);
+    caretX = recorder.caretX;
     caretY = rowTop;
     caretShown = 1;
-    recorder.caretPos = place.pos;
-    recorder.currentRow = row;
 }
 
 static void drawListText(HDC window, int n, const LyricLine &line) {
-    int32_t length = textLengthOf(line);
-    int32_t top = tagListTop(n);
-    SIZE size = {0, 0};
-    GetTextExtentPoint32A(window, line.text, length, &size);
-    int over = isPointerOverListText(recorder.mouseX, recorder.mouseY, top, size.cx, size.cy);
     SetBkMode(window, OPAQUE);
-    SetBkColor(window, over ? kHoveredTextBack : kBlack);
+    SetBkColor(window, recorder.hoverText == n + 1 ? kHoveredTextBack : kBlack);
     SetTextColor(window, kWhite);
-    TextOutA(window, kEditLineLeft, top, line.text, length);
-    if (!over) return;
-    recorder.hoverText = n + 1;
-    showStatus("左クリックで歌詞を編集します。");
+    TextOutA(window, kEditLineLeft, tagListTop(n), line.text, textLengthOf(line));
 }
 
 static void drawTagLabel(HDC window, int n, const TagLabel &label) {
     char text[kMaxTimeTagLength + 1];
     int32_t length = formatTimeTag(text, sizeof text, label.timeMs);
     int32_t left = label.x + kEditLineLeft, top = tagLabelTop(n, label.row);
-    SIZE size = {0, 0};
-    GetTextExtentPoint32A(window, text, length, &size);
-    if (!recorder.hoverTag && isPointInBox(recorder.mouseX, recorder.mouseY, left, top, size.cx, size.cy)) {
-        recorder.hoverTag = label.tag + 1;
-        showStatus("左クリックでタグの調整、DELETE キーでタグを消します。");
+    if (recorder.hoverTag == label.tag + 1 && recorder.hoverTagList == n) {
         SetBkMode(window, OPAQUE);
         SetBkColor(window, kHoveredLabelBack);
         SetTextColor(window, kHoveredLabelText);
@@ -395,8 +415,6 @@ static void drawTagList(HDC window, int n) {
 // The lists belong to the editor; the display-only window and the animation editor show none
 // (and edit no tags, so the widths measured when the line was rendered stay right).
 static void drawTagLists(HDC window) {
-    recorder.hoverTag = 0;
-    recorder.hoverText = 0;
     if (displayOnly || animEditActive) return;
     for (int n = 0; n < 2; n++) drawTagList(window, n);
 }
@@ -485,6 +503,7 @@ static void paintBackground(HWND window, HDC dc) {
 
 static void drawLyrics(HDC window) {
     for (int s = 0; s < 2; s++) stepRecorderFrameSlot(window, s);
+    updatePointerTargets(mainWindow, 0);
     drawCaret(window);
     if (isTagListFrame(&tagListTick)) drawTagLists(window);
 }

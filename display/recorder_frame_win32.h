@@ -21,6 +21,11 @@ void renderRecorderFrame(VisModule *module);
 // `modified` set, so the changes are still asked about.
 int saveRecorderEdits(HWND owner);
 
+// Takes the caret and the hovered list items from the pointer (its move, or a frame whose lines
+// may have changed under it) into the recorder state. The hovered item's hint goes to the status
+// bar on a move, and in a frame when the item changed.
+void updatePointerTargets(HWND window, int pointerMoved);
+
 // Paints the window from the memory bitmap (WM_PAINT).
 void paintRecorderWindow(HWND window, HDC dc);
 

@@ -18,9 +18,14 @@ struct UndoRecord {
 struct RecorderState {
     int32_t currentRow;
     int32_t mouseX, mouseY;
-    int32_t caretPos;
-    int32_t hoverTag;
-    int32_t hoverText;
+    // What the pointer points at, taken from its position when it moves and when the lines change
+    // (applyPointerTargets); the drawing shows these.
+    int32_t caretPos;     // byte position of the caret in the current row's line
+    int32_t caretX;       // window column of the caret
+    int32_t caretTarget;  // 0, or 1 + the editor row under the pointer
+    int32_t hoverTag;     // 0, or 1 + the tag slot whose label is under the pointer
+    int32_t hoverTagList; // the list (0 or 1) of that label
+    int32_t hoverText;    // 0, or 1 + the list whose line text is under the pointer
     int32_t lyricLock;
     int32_t scrollRequest;
     int32_t modified;

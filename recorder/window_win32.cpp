@@ -29,6 +29,7 @@
 #include "recorder/mouse_tracking.h"
 #include "recorder/recorder_state.h"
 #include "recorder/tag_edit.h"
+#include "recorder/window_rules.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 #include "settings/settings_dialog_win32.h"
@@ -52,8 +53,9 @@ static void postHostCommand(HWND window, int command) {
     postHostCommand(moduleOf(window), command);
 }
 
-static int isEditingRecorder() {
-    return activeModule == 1 && !displayOnly;
+static WindowMode windowModeNow() {
+    WindowMode mode = {activeModule, displayOnly, animEditActive};
+    return mode;
 }
 
 static int ask(HWND window, const char *question, UINT buttons) {
@@ -121,7 +123,7 @@ static void quitWithQuestion(HWND window) {
 // Returns 1 when the module may shut down.
 static int confirmClose(HWND window) {
     recorder.trackingActive = 0;
-    if (!isEditingRecorder() || !recorder.modified) return 1;
+    if (!isEditingRecorder(windowModeNow()) || !recorder.modified) return 1;
     char question[kSaveQuestionSize];
     formatSaveQuestion(question, sizeof question, lyrics.songInfo, animEditActive);
     int answer = ask(window, question, MB_YESNOCANCEL);
@@ -147,10 +149,9 @@ static int onKeyDown(HWND window, WPARAM key) {
     switch (key) {
     case VK_ESCAPE:
     case VK_F12:
-        if (activeModule == 1 && recorder.trackingActive && !displayOnly && !animEditActive) {
+        if (escapeEndsTracking(windowModeNow(), recorder)) {
             showStatus("マウス追跡モードを解除しました。");
-            recorder.trackingActive = 0;
-            recorder.trackingArmed = 0;
+            endMouseTracking(recorder);
             return 0;
         }
         PostMessageA(window, WM_CLOSE, 0, 0);
@@ -183,7 +184,7 @@ static int onKeyDown(HWND window, WPARAM key) {
         // In the player the reservation code clears its input.
         if (activeModule == 0)
             lineSlots[0].dirty = lineSlots[1].dirty = 1;
-        else if (isEditingRecorder() && !animEditActive)
+        else if (isEditingRecorder(windowModeNow()) && !animEditActive)
             deleteTagAtPointer();
         break;
     default: break;
@@ -333,8 +334,9 @@ static void onMouseMove(HWND window, LPARAM at) {
     recorder.mouseX = (short)LOWORD(at);
     recorder.mouseY = (short)HIWORD(at);
     if (displayOnly && recorder.dragging) dragTo(window);
-    if (isEditingRecorder() && recorder.mouseY < 78) showStatus(hintAboveTheLines());
+    if (isEditingRecorder(windowModeNow()) && isAboveLinesBottom(recorder.mouseY)) showStatus(hintAboveTheLines());
     if (activeModule != 1) return;
+    updatePointerTargets(window, 1);
     if (recorder.trackingActive)
         trackPointer(window);
     else
@@ -342,22 +344,13 @@ static void onMouseMove(HWND window, LPARAM at) {
 }
 
 static void onLeftButtonDown(HWND window, WPARAM keys, LPARAM at) {
-    if (activeModule == 1 && displayOnly) {
-        startDrag(window);
-        return;
-    }
-    if (recorder.trackingActive || animEditActive) return;
-    if (activeModule == 0) {
-        toggleInfoOverlay();
-        return;
-    }
-    int y = (short)HIWORD(at);
-    if (recorder.hoverText) {
-        PostMessageA(window, WM_COMMAND, CMD_EDIT_LYRICS, 0);
-    } else if (y > 78) {
-        if (recorder.hoverTag) PostMessageA(window, WM_COMMAND, CMD_EDIT_TAG, 0);
-    } else {
-        placeTag((keys & MK_CONTROL) != 0);
+    switch (leftClickAction(windowModeNow(), recorder, (short)HIWORD(at))) {
+    case kClickStartsDrag: startDrag(window); break;
+    case kClickTogglesElapsedTime: toggleInfoOverlay(); break;
+    case kClickEditsLyrics: PostMessageA(window, WM_COMMAND, CMD_EDIT_LYRICS, 0); break;
+    case kClickEditsTag: PostMessageA(window, WM_COMMAND, CMD_EDIT_TAG, 0); break;
+    case kClickPlacesTag: placeTag((keys & MK_CONTROL) != 0); break;
+    case kClickIgnored: break;
     }
 }
 
@@ -405,24 +398,13 @@ static void onTick(HWND window) {
 // While mouse tracking records, the pointer is held on the current row's line and can only move
 // along it.
 static void pinPointer(HWND window) {
-    if (!recorder.trackingActive || !lyricsLoaded || hostPlayState == 0 || !isEditingRecorder() ||
-        animEditActive)
-        return;
+    if (!isPointerPinned(windowModeNow(), recorder, lyricsLoaded, hostPlayState)) return;
     RECT r;
     GetWindowRect(window, &r);
     settings.win_x = r.left;
     settings.win_y = r.top;
-    if (recorder.mouseX < 16) {
-        recorder.mouseX = 16;
-        recorder.trackingStarted = 0;
-        recorder.trackingHigh = 0;
-    }
-    int32_t end = lineSlots[recorder.currentRow & 1].lineWidth + 16;
-    if (recorder.mouseX > end) recorder.mouseX = end;
-    if (recorder.pointerCountdown++ > 2) {
-        SetCursorPos(r.left + recorder.mouseX + 3, r.top + 65 + 32 * recorder.currentRow);
-        recorder.pointerCountdown = 0;
-    }
+    PointerPin pin = pinTrackingPointer(recorder, lineSlots);
+    if (pin.move) SetCursorPos(r.left + pin.x, r.top + pin.y);
 }
 
 //-----------------------------------------------------------------------------

@@ -88,6 +88,20 @@ EDIT = "playlist $DIR\\a.mp3|a.mp3|240\n" + CLICK_A_TAG
 QUESTION = SPRING_SAVE_QUESTION
 
 
+def test_pointer_over_the_lists_offers_their_edits_without_waiting_for_a_frame():
+    # The pointer moves onto the first list's line text, then onto its start tag's label, with no
+    # frame drawn in between: what it points at follows the move itself.
+    run = run_host("hover", "playlist $DIR\\a.mp3|a.mp3|240\nplay\npos 2000\ninit\nrender 3\n"
+                   "move 50 100\nstatus\nrclick 50 100\nmove 20 125\nstatus\nrclick 20 125\nquit\n",
+                   module=1, setup=song_folder())
+    menus = run.find("menu ")
+    check(len(menus) == 2 and menus[0].startswith("menu 歌詞の編集(&E) | やり直す(&Z)"), "line text: edit lyrics first",
+          run)
+    check(menus[1].startswith("menu タグの編集(&E) | やり直す(&Z)"), "tag label: edit tag first", run)
+    check(run.find("status ") == ["status 左クリックで歌詞を編集します。",
+                                   "status 左クリックでタグの調整、DELETE キーでタグを消します。"], "their hints", run)
+
+
 def test_close_with_changes_asks_and_cancel_keeps_everything():
     run = run_host("close_cancel", EDIT + "answer cancel\nchar x\nlog kept\nwindows\n"
                    "answer yes\nchar s\nquit\n", module=1, setup=song_folder())

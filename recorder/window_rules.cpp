@@ -1,0 +1,158 @@
+#include "recorder/window_rules.h"
+
+#include "display/player_slot.h"
+#include "resources/texts.h"
+
+int isEditingRecorder(const WindowMode &mode) { return mode.module == kRecorderModule && !mode.displayOnly; }
+
+//-----------------------------------------------------------------------------
+// Keys and the left button
+//-----------------------------------------------------------------------------
+
+int escapeEndsTracking(const WindowMode &mode, const RecorderState &state) {
+    return isEditingRecorder(mode) && !mode.animEdit && state.trackingActive;
+}
+
+void endMouseTracking(RecorderState &state) {
+    state.trackingActive = 0;
+    state.trackingArmed = 0;
+}
+
+int isAboveLinesBottom(int32_t y) { return y < kCaretAreaBottom; }
+
+LeftClick leftClickAction(const WindowMode &mode, const RecorderState &state, int32_t y) {
+    if (mode.module == kRecorderModule && mode.displayOnly) return kClickStartsDrag;
+    if (state.trackingActive || mode.animEdit) return kClickIgnored;
+    if (mode.module == kPlayerModule) return kClickTogglesElapsedTime;
+    if (state.hoverText) return kClickEditsLyrics;
+    // Row 78 itself still places a tag: the caret area ends above it, the lists begin below it.
+    if (y > kCaretAreaBottom) return state.hoverTag ? kClickEditsTag : kClickIgnored;
+    return kClickPlacesTag;
+}
+
+//-----------------------------------------------------------------------------
+// Pointer pinning
+//-----------------------------------------------------------------------------
+
+int isPointerPinned(const WindowMode &mode, const RecorderState &state, int32_t lyricsLoaded,
+                    int32_t hostPlayState) {
+    return state.trackingActive && lyricsLoaded && hostPlayState != 0 && isEditingRecorder(mode) && !mode.animEdit;
+}
+
+PointerPin pinTrackingPointer(RecorderState &state, const LineSlot slots[2]) {
+    int32_t row = state.currentRow & 1;
+    if (state.mouseX < kEditLineLeft) {
+        state.mouseX = kEditLineLeft;
+        state.trackingStarted = 0;
+        state.trackingHigh = 0;
+    }
+    int64_t end = (int64_t)slots[row].lineWidth + kEditLineLeft;
+    if (state.mouseX > end) state.mouseX = (int32_t)end;
+    PointerPin pin = {0, 0, 0};
+    if (state.pointerCountdown++ > kPinnedPointerPause) {
+        pin.move = 1;
+        pin.x = state.mouseX + kPinnedPointerDx;
+        pin.y = kPinnedPointerTop + kEditLineSpacing * row;
+        state.pointerCountdown = 0;
+    }
+    return pin;
+}
+
+//-----------------------------------------------------------------------------
+// What the pointer points at
+//-----------------------------------------------------------------------------
+
+static const LyricLine *slotLine(const LyricsDocument &doc, const LineSlot &slot) {
+    return isRowInDocument(doc, slot.line) ? &doc.lines[slot.line] : nullptr;
+}
+
+struct FontMeasure {
+    const TextMeasurer *measurer;
+    int32_t font;
+};
+
+// The width callback of the portable layout code, in one font of the measurer.
+static int32_t widthInFont(void *context, const char *bytes, int32_t count) {
+    const FontMeasure &m = *(const FontMeasure *)context;
+    return m.measurer->extent(m.measurer->context, m.font, bytes, count).width;
+}
+
+static PointerTargets noTargets() {
+    PointerTargets t = {kNoCaretRow, {0, kEditLineLeft}, 0, 0, 0};
+    return t;
+}
+
+static void findCaret(PointerTargets &t, int32_t x, int32_t row, const LyricsDocument &doc, const LineSlot slots[2],
+                      const TextMeasurer &measure) {
+    t.caretRow = row;
+    const LyricLine *line = slotLine(doc, slots[row]);
+    if (!line) return;  // a row showing nothing: the caret stands at the text's left edge
+    FontMeasure inRowFont = {&measure, row};
+    t.caret = findCaretPlace(line->text, textLengthOf(*line), x, widthInFont, &inRowFont);
+}
+
+// The first label of list n under the pointer. The labels sit where layoutTagLabels puts them,
+// after the segments measured from the line as it is now (its tags may have been edited since
+// it was rendered).
+static int32_t hoveredLabel(int32_t x, int32_t y, int32_t n, const LyricLine &line, const LyricsDocument &doc,
+                            const LineSlot &slot, const TextMeasurer &measure) {
+    LineSlot measured = slot;
+    FontMeasure inRowFont = {&measure, n};
+    measureSlotLine(measured, line, widthInFont, &inRowFont);
+    TagLabel labels[kMaxTagLabels];
+    int32_t count = layoutTagLabels(doc, slot.line, measured.segmentWidth, labels);
+    for (int32_t i = 0; i < count; i++) {
+        char text[kMaxTimeTagLength + 1];
+        int32_t length = formatTimeTag(text, sizeof text, labels[i].timeMs);
+        TextExtent size = measure.extent(measure.context, kLabelFont, text, length);
+        if (isPointInBox(x, y, labels[i].x + kEditLineLeft, tagLabelTop(n, labels[i].row), size.width, size.height))
+            return labels[i].tag;
+    }
+    return -1;
+}
+
+static void findHovered(PointerTargets &t, int32_t x, int32_t y, const LyricsDocument &doc, const LineSlot slots[2],
+                        const TextMeasurer &measure) {
+    for (int32_t n = 0; n < 2; n++) {
+        const LyricLine *line = slotLine(doc, slots[n]);
+        if (!line) continue;
+        TextExtent size = measure.extent(measure.context, n, line->text, textLengthOf(*line));
+        if (isPointerOverListText(x, y, tagListTop(n), size.width, size.height)) t.hoverText = n + 1;
+        if (t.hoverTag) continue;
+        int32_t tag = hoveredLabel(x, y, n, *line, doc, slots[n], measure);
+        if (tag < 0) continue;
+        t.hoverTag = tag + 1;
+        t.hoverTagList = n;
+    }
+}
+
+PointerTargets findPointerTargets(int32_t x, int32_t y, const WindowMode &mode, const LyricsDocument &doc,
+                                  const LineSlot slots[2], const TextMeasurer &measure) {
+    PointerTargets t = noTargets();
+    if (!isEditingRecorder(mode) || mode.animEdit) return t;
+    int32_t row = caretRowAt(y, mode.displayOnly, mode.animEdit);
+    // The caret area ends above the first list: a pointer is in one or the other.
+    if (row != kNoCaretRow)
+        findCaret(t, x, row, doc, slots, measure);
+    else
+        findHovered(t, x, y, doc, slots, measure);
+    return t;
+}
+
+void applyPointerTargets(RecorderState &state, const PointerTargets &targets) {
+    state.caretTarget = targets.caretRow == kNoCaretRow ? 0 : targets.caretRow + 1;
+    if (targets.caretRow != kNoCaretRow && !state.trackingActive) {
+        state.caretPos = targets.caret.pos;
+        state.caretX = targets.caret.x;
+        state.currentRow = targets.caretRow;
+    }
+    state.hoverText = targets.hoverText;
+    state.hoverTag = targets.hoverTag;
+    state.hoverTagList = targets.hoverTagList;
+}
+
+const char *pointerTargetHint(const PointerTargets &targets) {
+    if (targets.hoverTag) return kTextHoverTagHint;
+    if (targets.hoverText) return kTextHoverTextHint;
+    return nullptr;
+}

@@ -1,0 +1,252 @@
+#include "recorder/window_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "resources/texts.h"
+#include "tests/unit/player_test_song.h"
+
+static const WindowMode kEditor = {kRecorderModule, 0, 0};
+static const WindowMode kDisplayOnly = {kRecorderModule, 1, 0};
+static const WindowMode kAnimEdit = {kRecorderModule, 0, 1};
+static const WindowMode kPlayer = {kPlayerModule, 0, 0};
+
+static RecorderState stateWith(int32_t tracking, int32_t hoverText = 0, int32_t hoverTag = 0) {
+    RecorderState s = {};
+    s.trackingActive = tracking;
+    s.hoverText = hoverText;
+    s.hoverTag = hoverTag;
+    return s;
+}
+
+TEST(WindowRules, EscapeEndsTrackingOnlyInTheEditorWhileItRecords) {
+    struct Case {
+        const char *name;
+        WindowMode mode;
+        int32_t tracking;
+        int ends;
+    } cases[] = {
+        {"editor tracking", kEditor, 1, 1},
+        {"editor idle: closes", kEditor, 0, 0},
+        {"display-only", kDisplayOnly, 1, 0},
+        {"image schedule", kAnimEdit, 1, 0},
+        {"player", kPlayer, 1, 0},
+    };
+    for (const Case &c : cases) EXPECT_EQ(escapeEndsTracking(c.mode, stateWith(c.tracking)), c.ends) << c.name;
+
+    RecorderState s = stateWith(1);
+    s.trackingArmed = 1;
+    endMouseTracking(s);
+    EXPECT_EQ(s.trackingActive + s.trackingArmed, 0);  // not resumed after the next question
+}
+
+TEST(WindowRules, LeftClickGoesByModeHoverAndRow) {
+    struct Case {
+        const char *name;
+        WindowMode mode;
+        RecorderState state;
+        int32_t y;
+        LeftClick action;
+    } cases[] = {
+        {"display-only drags, even while tracking", kDisplayOnly, stateWith(1), 10, kClickStartsDrag},
+        {"player toggles the elapsed time", kPlayer, stateWith(0), 300, kClickTogglesElapsedTime},
+        {"player while tracking", kPlayer, stateWith(1), 300, kClickIgnored},
+        {"editor while tracking", kEditor, stateWith(1), 10, kClickIgnored},
+        {"image schedule", kAnimEdit, stateWith(0), 10, kClickIgnored},
+        {"in the lines", kEditor, stateWith(0), 10, kClickPlacesTag},
+        {"row 78 still places", kEditor, stateWith(0), 78, kClickPlacesTag},
+        {"row 79, nothing hovered", kEditor, stateWith(0), 79, kClickIgnored},
+        {"hovered label", kEditor, stateWith(0, 0, 3), 130, kClickEditsTag},
+        {"hovered text wins", kEditor, stateWith(0, 1, 3), 130, kClickEditsLyrics},
+        {"hovered text, pointer back in the lines", kEditor, stateWith(0, 2), 10, kClickEditsLyrics},
+    };
+    for (const Case &c : cases) EXPECT_EQ(leftClickAction(c.mode, c.state, c.y), c.action) << c.name;
+    EXPECT_EQ(isAboveLinesBottom(77), 1);
+    EXPECT_EQ(isAboveLinesBottom(78), 0);
+}
+
+TEST(WindowRules, PinningNeedsTrackingLyricsAPlayingHostAndTheTagEditor) {
+    struct Case {
+        const char *name;
+        WindowMode mode;
+        int32_t tracking, loaded, playState;
+        int pinned;
+    } cases[] = {
+        {"playing", kEditor, 1, 1, 1, 1},
+        {"paused", kEditor, 1, 1, 3, 1},
+        {"stopped", kEditor, 1, 1, 0, 0},
+        {"no lyrics", kEditor, 1, 0, 1, 0},
+        {"not tracking", kEditor, 0, 1, 1, 0},
+        {"display-only", kDisplayOnly, 1, 1, 1, 0},
+        {"image schedule", kAnimEdit, 1, 1, 1, 0},
+        {"player", kPlayer, 1, 1, 1, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(isPointerPinned(c.mode, stateWith(c.tracking), c.loaded, c.playState), c.pinned) << c.name;
+}
+
+TEST(WindowRules, PinningHoldsThePointerOnTheCurrentLine) {
+    LineSlot slots[2] = {};
+    slots[0].lineWidth = 200;
+    slots[1].lineWidth = 90;
+    struct Case {
+        const char *name;
+        int32_t row, mouseX;
+        int32_t afterX;
+        int restarted;
+    } cases[] = {
+        {"left of the text: back to its start", 0, 3, 16, 1},
+        {"on the text", 0, 120, 120, 0},
+        {"at the end", 0, 216, 216, 0},
+        {"past the end", 0, 400, 216, 0},
+        {"past the lower line's end", 1, 400, 106, 0},
+    };
+    for (const Case &c : cases) {
+        RecorderState s = stateWith(1);
+        s.currentRow = c.row;
+        s.mouseX = c.mouseX;
+        s.trackingStarted = 1;
+        s.trackingHigh = 7;
+        s.pointerCountdown = 3;
+        PointerPin pin = pinTrackingPointer(s, slots);
+        EXPECT_EQ(s.mouseX, c.afterX) << c.name;
+        EXPECT_EQ(s.trackingStarted, c.restarted ? 0 : 1) << c.name;
+        EXPECT_EQ(s.trackingHigh, c.restarted ? 0 : 7) << c.name;
+        EXPECT_EQ(pin.move, 1) << c.name;
+        EXPECT_EQ(pin.x, c.afterX + 3) << c.name;
+        EXPECT_EQ(pin.y, 65 + 32 * c.row) << c.name;
+        EXPECT_EQ(s.pointerCountdown, 0) << c.name;
+    }
+    // The pointer moves on every fourth message: after the countdown has passed 2.
+    RecorderState s = stateWith(1);
+    s.mouseX = 50;
+    std::string moves;
+    for (int message = 0; message < 9; message++) moves += pinTrackingPointer(s, slots).move ? 'M' : '.';
+    EXPECT_EQ(moves, "...M...M.");
+}
+
+// A measurer with known answers: 10 pixels a byte in the upper row's font, 12 in the lower's, 8
+// in the labels'; each font its own height.
+static TextExtent fakeExtent(void *context, int32_t font, const char *bytes, int32_t count) {
+    static const TextExtent kPerByte[3] = {{10, 20}, {12, 24}, {8, 16}};
+    ++*(int *)context;
+    TextExtent e = {kPerByte[font].width * count, kPerByte[font].height};
+    return e;
+}
+
+class PointerTargetsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        clearTestSong(doc);
+        setTestLine(doc, 0, "abcdefghij", {{100, 0}, {150, 5}, {200, 10}});
+        setTestLine(doc, 1, "klmno", {{300, 0}, {350, 5}});
+        slots[0] = LineSlot{};
+        slots[1] = LineSlot{};
+        slots[1].line = 1;
+    }
+    PointerTargets at(int32_t x, int32_t y, const WindowMode &mode = kEditor) {
+        TextMeasurer measurer = {fakeExtent, &measured};
+        return findPointerTargets(x, y, mode, doc, slots, measurer);
+    }
+    LyricsDocument doc;
+    LineSlot slots[2];
+    int measured = 0;
+};
+
+TEST_F(PointerTargetsTest, CaretInTheLineUnderThePointer) {
+    struct Case {
+        int32_t x, y;
+        int32_t row, pos, caretX;
+    } cases[] = {
+        {59, 20, 0, 4, 56},    // 35 pixels into the text: the first prefix at least that wide
+        {59, 50, 1, 3, 52},    // the lower line in its own font
+        {10, 20, 0, 0, 16},    // left of the text
+        {500, 20, 0, 10, 116}, // right of it: the end
+        {59, 77, 1, 3, 52},
+    };
+    for (const Case &c : cases) {
+        PointerTargets t = at(c.x, c.y);
+        EXPECT_EQ(t.caretRow, c.row) << c.x << "," << c.y;
+        EXPECT_EQ(t.caret.pos, c.pos) << c.x << "," << c.y;
+        EXPECT_EQ(t.caret.x, c.caretX) << c.x << "," << c.y;
+        EXPECT_EQ(t.hoverText + t.hoverTag, 0) << c.x << "," << c.y;
+    }
+    slots[1].line = 600;  // a row showing nothing: the caret at the text's left edge
+    PointerTargets t = at(59, 50);
+    EXPECT_EQ(t.caretRow, 1);
+    EXPECT_EQ(t.caret.pos, 0);
+    EXPECT_EQ(t.caret.x, 16);
+}
+
+// The labels of row 0: "[00:01:00]" at x 16, row 120; the tag at byte 5 (50 pixels on) one label
+// row lower, the closing tag (54 more: the outline widens the last segment) lower again.
+TEST_F(PointerTargetsTest, HoveredTextAndLabelInTheLists) {
+    struct Case {
+        int32_t x, y;
+        int32_t hoverText, hoverTag, list;
+    } cases[] = {
+        {50, 100, 1, 0, 0},   // row 0's text, 100 wide and 20 high from row 96
+        {115, 115, 1, 0, 0},
+        {116, 100, 0, 0, 0},  // just right of it
+        {50, 180, 2, 0, 0},   // row 1's text from row 176, 60 wide in the lower font
+        {20, 125, 0, 1, 0},   // the start tag's label
+        {100, 140, 0, 2, 0},  // the label of the tag at byte 5
+        {130, 155, 0, 3, 0},  // the closing tag's
+        {20, 205, 0, 1, 1},   // row 1's start tag, in the second list
+        {20, 78, 0, 0, 0},    // between the lines and the lists
+        {300, 300, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        PointerTargets t = at(c.x, c.y);
+        EXPECT_EQ(t.caretRow, kNoCaretRow) << c.x << "," << c.y;
+        EXPECT_EQ(t.hoverText, c.hoverText) << c.x << "," << c.y;
+        EXPECT_EQ(t.hoverTag, c.hoverTag) << c.x << "," << c.y;
+        if (c.hoverTag) EXPECT_EQ(t.hoverTagList, c.list) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(PointerTargetsTest, WindowsWithoutEditingHaveNoTargetsAndMeasureNothing) {
+    for (const WindowMode &mode : {kDisplayOnly, kAnimEdit, kPlayer}) {
+        for (int32_t y : {20, 100, 125}) {
+            PointerTargets t = at(20, y, mode);
+            EXPECT_EQ(t.caretRow, kNoCaretRow);
+            EXPECT_EQ(t.hoverText + t.hoverTag, 0);
+        }
+    }
+    EXPECT_EQ(measured, 0);
+}
+
+TEST_F(PointerTargetsTest, TargetsGoIntoTheStateAndTrackingKeepsItsRow) {
+    PointerTargets caret = at(59, 50);
+    RecorderState s = stateWith(0, 1, 2);
+    applyPointerTargets(s, caret);
+    EXPECT_EQ(s.caretTarget, 2);
+    EXPECT_EQ(s.currentRow, 1);
+    EXPECT_EQ(s.caretPos, 3);
+    EXPECT_EQ(s.caretX, 52);
+    EXPECT_EQ(s.hoverText + s.hoverTag, 0);  // hovering ends as the pointer leaves the lists
+
+    RecorderState tracking = stateWith(1);
+    tracking.caretPos = 7;
+    applyPointerTargets(tracking, caret);
+    EXPECT_EQ(tracking.caretTarget, 2);
+    EXPECT_EQ(tracking.currentRow, 0);
+    EXPECT_EQ(tracking.caretPos, 7);
+
+    PointerTargets label = at(100, 140);
+    applyPointerTargets(s, label);
+    EXPECT_EQ(s.caretTarget, 0);
+    EXPECT_EQ(s.caretPos, 3);  // the last caret stays for a click at row 78
+    EXPECT_EQ(s.hoverTag, 2);
+    EXPECT_EQ(s.hoverTagList, 0);
+}
+
+TEST_F(PointerTargetsTest, HintOfTheHoveredItem) {
+    EXPECT_EQ(pointerTargetHint(at(59, 20)), nullptr);
+    EXPECT_STREQ(pointerTargetHint(at(50, 100)), kTextHoverTextHint);
+    EXPECT_STREQ(pointerTargetHint(at(100, 140)), kTextHoverTagHint);
+    PointerTargets both = at(100, 140);
+    both.hoverText = 1;
+    EXPECT_STREQ(pointerTargetHint(both), kTextHoverTagHint);  // shown last by the lists before
+}
