@@ -13,6 +13,10 @@ enum {
     // it is loaded, so that a damaged or hostile header cannot stall the recorder's start.
     kMaxSkinSide = 2048,
     kBmpHeaderBytes = 34,  // enough of the file for its size, depth and compression
+    // A window shape of more rectangles than this is refused: drawn skins have a few per row,
+    // and a window system may fail on a shape of tens of thousands (under X a shape request that
+    // large ends the process).
+    kMaxSkinShapeRects = 16000,
 };
 
 struct BmpHeader {

@@ -235,6 +235,11 @@ static void readPositionsFile(const char *skinPath) {
     if (size > 0) readSkinPositions(skinLook, data, size);
 }
 
+static int64_t shapeRectangles(HRGN region) {
+    DWORD size = GetRegionData(region, 0, NULL);
+    return size <= sizeof(RGNDATAHEADER) ? 0 : (int64_t)(size - sizeof(RGNDATAHEADER)) / (int64_t)sizeof(RECT);
+}
+
 static HRGN buildRegionWithProgress(VisModule *module, HBITMAP bitmap, int32_t width, int32_t height) {
     HWND progress = openProgressWindow(module, height);
     HRGN region = buildSkinRegion(bitmap, width, height, progress ? GetDlgItem(progress, IDC_SKIN_PROGRESS) : NULL);
@@ -256,11 +261,13 @@ int loadSkin(const char *path, VisModule *module, const char *defaultFont, int32
     }
     HRGN region = buildRegionWithProgress(module, bitmap, info.bmWidth, info.bmHeight);
     HDC dc = CreateCompatibleDC(NULL);
-    if (!region || !dc) {
+    const char *problem = !region || !dc ? kTextSkinNoShape
+                          : shapeRectangles(region) > kMaxSkinShapeRects ? kTextSkinTooComplex : NULL;
+    if (problem) {
         if (region) DeleteObject(region);
         if (dc) DeleteDC(dc);
         DeleteObject(bitmap);
-        return fail(kTextSkinNoShape, path);
+        return fail(problem, path);
     }
     skinBitmap = bitmap;
     skinDC = dc;

@@ -1,7 +1,7 @@
 """The skinned display-only window in the host: the window takes the skin's shape (the desktop shows
 through its white), the song information and the time are drawn in their rectangles in the skin's
-colour, the lyrics wipe in the two lyric rectangles, and a skin that is missing, damaged or too
-large gives the plain 380 x 81 window with a line that says why.
+colour, the lyrics wipe in the two lyric rectangles, and a skin that is missing, damaged, too large
+or too intricate a shape gives the plain 380 x 81 window with a line that says why.
 
 The default skin is the one tools/make_skin.py draws (480 x 158; lyric boxes (18, 52, 462, 88) and
 (18, 92, 462, 128), title (40, 6, 300, 26), time (404, 28, 456, 44), text colour D0DCF5). The
@@ -193,7 +193,13 @@ def test_missing_or_unusable_skin_gives_the_plain_window():
         with open(os.path.join(unix_dir, "moa_skin.bmp"), "r+b") as f:
             f.truncate(2000)
 
-    for reason, damage in [("missing", no_skin), ("too large", huge_skin), ("cut short", cut_skin)]:
+    def checkerboard_skin(unix_dir):
+        # 38 000 runs of one pixel: a shape no window system wants (under X it would end the host).
+        write_bmp(os.path.join(unix_dir, "moa_skin.bmp"), 480, 158,
+                  lambda x, y: WHITE if (x + y) % 2 else (40, 60, 90))
+
+    for reason, damage in [("missing", no_skin), ("too large", huge_skin), ("cut short", cut_skin),
+                           ("too complex", checkerboard_skin)]:
         run = run_host("skin_plain_" + reason.replace(" ", "_"), script, module=1, setup=default_skin(damage))
         plain_window_checks(run, reason)
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "host/plugin_abi_win32.h"
+#include "images/skin_bitmap.h"
 #include "images/skin_win32.h"
+#include "resources/texts.h"
 #include "tests/win32/skin_region_reference.h"
 
 namespace {
@@ -112,8 +114,10 @@ void writeBytes(const std::string &path, const std::vector<uint8_t> &bytes) {
     fclose(f);
 }
 
-// A 24-bit bitmap file: white with a kept block at (2, 1)-(6, 4); a header may claim another size.
-std::vector<uint8_t> bitmapFile(int32_t width, int32_t height, int32_t claimedWidth = 0, int32_t claimedHeight = 0) {
+// A 24-bit bitmap file: white with a kept block at (2, 1)-(6, 4), or a checkerboard of white and
+// kept pixels; a header may claim another size.
+std::vector<uint8_t> bitmapFile(int32_t width, int32_t height, int32_t claimedWidth = 0, int32_t claimedHeight = 0,
+                                bool checkerboard = false) {
     int32_t stride = (width * 3 + 3) & ~3;
     std::vector<uint8_t> b(54 + (size_t)stride * height, 0);
     b[0] = 'B';
@@ -129,7 +133,7 @@ std::vector<uint8_t> bitmapFile(int32_t width, int32_t height, int32_t claimedWi
     for (int32_t y = 0; y < height; y++) {
         for (int32_t x = 0; x < width; x++) {
             int32_t top = height - 1 - y;  // rows stored from the bottom
-            bool kept = x >= 2 && x < 6 && top >= 1 && top < 4;
+            bool kept = checkerboard ? (x + top) % 2 == 0 : (x >= 2 && x < 6 && top >= 1 && top < 4);
             uint8_t *p = &b[54 + (size_t)y * stride + (size_t)x * 3];
             p[0] = p[1] = p[2] = kept ? 0x40 : 0xFF;
         }
@@ -184,6 +188,9 @@ TEST(SkinShape, LoadsTheBitmapAndItsPositions) {
     DeleteFileA(bmp.c_str());
 }
 
+// The text of a reason up to where the path goes in.
+std::string reasonStart(const char *format) { return std::string(format, strstr(format, "%") - format); }
+
 TEST(SkinShape, RefusesWhatItCannotUse) {
     VisModule module;
     memset(&module, 0, sizeof module);
@@ -192,10 +199,11 @@ TEST(SkinShape, RefusesWhatItCannotUse) {
         std::vector<uint8_t> bytes;
         const char *reason;
     } cases[] = {
-        {"moa_huge.bmp", bitmapFile(4, 4, 30000, 20000), "30000"},   // refused from its header
-        {"moa_text.bmp", std::vector<uint8_t>(100, 'x'), "moa_text.bmp"},
-        {"moa_short.bmp", bitmapFile(4, 4), "moa_short.bmp"},         // cut inside its rows
-        {"moa_empty.bmp", {}, "moa_empty.bmp"},
+        {"moa_huge.bmp", bitmapFile(4, 4, 30000, 20000), kTextSkinTooLarge},  // refused from its header
+        {"moa_text.bmp", std::vector<uint8_t>(100, 'x'), kTextSkinUnreadable},
+        {"moa_short.bmp", bitmapFile(4, 4), kTextSkinUnreadable},              // cut inside its rows
+        {"moa_empty.bmp", {}, kTextSkinUnreadable},
+        {"moa_checks.bmp", bitmapFile(300, 120, 0, 0, true), kTextSkinTooComplex},  // 18 000 runs
     };
     cases[2].bytes.resize(60);
     for (const Case &c : cases) {
@@ -203,11 +211,21 @@ TEST(SkinShape, RefusesWhatItCannotUse) {
         writeBytes(path, c.bytes);
         int32_t width = -1, height = -1;
         EXPECT_EQ(0, loadSkin(path.c_str(), &module, "Default", &width, &height)) << c.name;
-        EXPECT_TRUE(strstr(skinLoadFailure(), c.reason) != NULL) << c.name << ": " << skinLoadFailure();
+        std::string failure = skinLoadFailure();
+        EXPECT_EQ(0u, failure.find(reasonStart(c.reason))) << c.name;
+        EXPECT_NE(std::string::npos, failure.find(c.name)) << c.name;
         EXPECT_EQ(15, skinLook.layout.lyricsRect[0].left) << "the plain window's boxes";
         DeleteFileA(path.c_str());
     }
     int32_t width = 0, height = 0;
     EXPECT_EQ(0, loadSkin(tempPath("moa_missing.bmp").c_str(), &module, "Default", &width, &height));
-    EXPECT_TRUE(strstr(skinLoadFailure(), "moa_missing.bmp") != NULL);
+    EXPECT_NE(std::string::npos, std::string(skinLoadFailure()).find("moa_missing.bmp"));
+
+    // Just within the limit: a checkerboard of fewer rectangles loads.
+    std::string path = tempPath("moa_fine.bmp");
+    writeBytes(path, bitmapFile(200, 150, 0, 0, true));  // 15 000 runs
+    EXPECT_EQ(1, loadSkin(path.c_str(), &module, "Default", &width, &height)) << skinLoadFailure();
+    static_assert(100 * 150 < kMaxSkinShapeRects && 150 * 120 > kMaxSkinShapeRects, "the two checkerboards");
+    freeSkin();
+    DeleteFileA(path.c_str());
 }
