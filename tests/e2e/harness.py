@@ -72,6 +72,14 @@ class Run:
         self.unix = folder_unix
         self.win = folder_win
 
+    def ended(self):
+        """The host ran its whole script (it logs "end" after the last step)."""
+        return bool(self.lines) and self.lines[-1] == "end"
+
+    def lacks(self, text):
+        """No line is or starts with `text`, in a run that got to its end."""
+        return self.ended() and not self.has(text)
+
     def has(self, text):
         return any(text == l or l.startswith(text) for l in self.lines)
 
@@ -88,8 +96,10 @@ class Run:
         return "\n".join(self.lines)
 
 
-def run_host(name, script, module=0, desktop=True, realtime=False, keep=False, setup=None):
-    """Runs `script` (text; `$DIR` stands for the test folder's Windows path) in the host."""
+def run_host(name, script, module=0, desktop=True, realtime=False, keep=False, setup=None,
+             timeout=HOST_TIMEOUT - 10):
+    """Runs `script` (text; `$DIR` stands for the test folder's Windows path) in the host, which
+    ends the run itself after `timeout` seconds."""
     if keep:
         unix, win = win_dir(name)
     else:
@@ -101,7 +111,7 @@ def run_host(name, script, module=0, desktop=True, realtime=False, keep=False, s
         f.write(script)
     host = os.path.abspath(os.path.join(BUILD, "karaoke_host.exe"))
     args = [host, "--dll", win + "\\vis_karaoke.dll", "--module", str(module), "--log",
-            win + "\\host.log", "--timeout", str(HOST_TIMEOUT - 10)]
+            win + "\\host.log", "--timeout", str(timeout)]
     if realtime:
         args.append("--realtime")
     args.append(win + "\\steps.script")

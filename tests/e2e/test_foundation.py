@@ -33,7 +33,7 @@ render 2
     check(screens[2] == screens[0], "the display mode is restored at Quit", run)
     window = run.find("window ZizOdo")
     check(len(window) == 1 and "| KARAOKE player | 0 0 640 480 |" in window[0], "player window", run)
-    check(not run.find("messagebox"), "no error", run)
+    check(run.lacks("messagebox"), "no error", run)
     check(Bitmap(run.file("screen.bmp")).all_black(), "the screen starts black")
     check(run.has("end"), "the host ran to its end", run)
 
@@ -65,9 +65,9 @@ def test_existing_instance_is_only_brought_forward():
     for module in (0, 1):
         run = run_host("single%d" % module, "decoy\nconfig\ninit\nwindows\nrender 2\nquit\n", module=module)
         check(run.has("decoy shown"), "decoy", run)
-        check(not run.find("window ZizOdo | KARAOKE"), "no module window", run)
-        check(not run.find("dialog"), "no settings dialog", run)
-        check(not run.find("messagebox"), "no message", run)
+        check(run.lacks("window ZizOdo | KARAOKE"), "no module window", run)
+        check(run.lacks("dialog"), "no settings dialog", run)
+        check(run.lacks("messagebox"), "no message", run)
         check(run.has("end"), "ran to the end", run)
 
 
@@ -77,7 +77,7 @@ def test_player_without_virtual_desktop_reports_and_tears_down():
     boxes = run.find("messagebox")
     check(boxes == ["messagebox エラー | ディスプレイモードの変更に失敗しました。",
                     "messagebox エラー | DirectDrawの初期化に失敗しました。"], "two error boxes in order", run)
-    check(not run.find("window ZizOdo"), "the window is gone", run)
+    check(run.lacks("window ZizOdo"), "the window is gone", run)
     check(run.has("end"), "no crash", run)
 
 
@@ -97,7 +97,7 @@ render 2
 quit
 """, module=module)
         check(run.has("end"), "ran to the end", run)
-        check(not run.find("messagebox"), "no error", run)
+        check(run.lacks("messagebox"), "no error", run)
 
 
 if __name__ == "__main__":

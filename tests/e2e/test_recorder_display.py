@@ -78,7 +78,7 @@ quit
     titles = run.find("title ")
     check(titles == ["title " + DEMO_TITLE + " --- TIME [00:02:50]", "title " + DEMO_TITLE + " --- STOPPED"],
           "title while playing, then stopped", run)
-    check(not run.find("messagebox"), "no message", run)
+    check(run.lacks("messagebox"), "no message", run)
 
 
 def test_display_only_title_shows_the_song_information():
@@ -301,7 +301,7 @@ def test_song_change_with_changes_asks_before_reloading():
         check(run.count(SAVE_QUESTION) == 1, "asked once, with the title of the song being left", run)
         check(saved_first_song(run) == saved, "answer %s: saved %s" % (answer, saved), run)
         check(run.has("title Autumn/Other --- TIME"), "the second song is loaded", run)
-        check(not run.find("messagebox エラー"), "no error", run)
+        check(run.lacks("messagebox エラー"), "no error", run)
 
 
 def test_song_change_save_that_fails_keeps_the_changes_and_asks_again():

@@ -19,6 +19,11 @@ def window_open(run, after):
     return any(l.startswith("window ZizOdo |") for l in lines)
 
 
+def window_gone(run, after):
+    """Whether the run got to its end with no recorder window listed after the line `after`."""
+    return run.ended() and not window_open(run, after)
+
+
 def test_dropped_files_add_the_song_of_the_same_name():
     run = run_host("drop", SONG + "init\ndrop C:\\songs\\b.txt\nstatus\n"
                    "drop C:\\songs\\c.moa C:\\songs\\d.jpg C:\\songs\\e.wav\nstatus\nquit\n", module=1)
@@ -35,11 +40,10 @@ def test_escape_ends_tracking_first_then_closes():
     run = run_host("escape_tracking", SONG + "play\ninit\nchar t\nkey 27\nlog after-first\nstatus\nwindows\n"
                    "key 27\nlog after-second\nwindows\n", module=1, setup=write_ini(ini))
     check(run.has("status マウス追跡モードを解除しました。"), "tracking ended", run)
-    check(window_open(run, "log after-first") and not any(
-        l.startswith("window ZizOdo") for l in run.lines[run.lines.index("log after-second"):]),
-        "the first Esc keeps the window, the second closes it", run)
+    check(window_open(run, "log after-first") and window_gone(run, "log after-second"),
+          "the first Esc keeps the window, the second closes it", run)
     run = run_host("escape_plain", SONG + "init\nkey 27\nwindows\n", module=1)
-    check(not run.find("window ZizOdo"), "Esc without tracking closes", run)
+    check(run.lacks("window ZizOdo"), "Esc without tracking closes", run)
     check(run.has("visthread quitmessage"), "the window's loop ended", run)
 
 
@@ -49,13 +53,12 @@ def test_quit_key_asks_without_changes():
     check(run.find("messagebox zizodo | 終了しますか？") and run.count("messagebox zizodo | 終了しますか？") == 2,
           "asked twice", run)
     check(window_open(run, "log kept"), "No keeps the window", run)
-    check(not any(l.startswith("window ZizOdo") for l in run.lines[run.lines.index("log closed"):]),
-          "Yes closes it", run)
+    check(window_gone(run, "log closed"), "Yes closes it", run)
 
 
 def test_save_key_without_changes_does_nothing():
     run = run_host("save_nochange", SONG + "init\nchar s\nchar S\nquit\n", module=1)
-    check(not run.find("messagebox"), "no question", run)
+    check(run.lacks("messagebox"), "no question", run)
     check(not os.path.exists(run.file("a.moa")), "nothing written", run)
 
 
@@ -115,7 +118,7 @@ def test_close_with_changes_asks_and_cancel_keeps_everything():
 def test_close_with_changes_no_discards():
     run = run_host("close_no", EDIT + "answer no\nkey 27\nwindows\n", module=1, setup=song_folder())
     check(run.count(QUESTION) == 1, "asked once", run)
-    check(not run.find("window ZizOdo"), "No closes", run)
+    check(run.lacks("window ZizOdo"), "No closes", run)
     with open(run.file("a.moa"), encoding="cp932") as f:
         check("[00:02:" not in f.read(), "nothing saved", run)
 
@@ -142,7 +145,7 @@ def test_render_during_a_frame_draws_nothing():
         write_file(unix_dir, "b.moa", "@title=Other\n[00:01:00]other song\n")
     run = run_host("render_reentry", EDIT + "playlist $DIR\\b.mp3|b.mp3|240\nselect 1\nreenter 3\n"
                    "answer no\nrender 1\nrender 2\ntitle\nquit\n", module=1, setup=song_folder(extra=second_song))
-    check(run.has("rendered 3 inside the box"), "frames were asked for inside the question", run)
+    check(run.has("rendered 3 inside the box"), "three frames were drawn while the question was open", run)
     check(run.count(QUESTION) == 1, "asked once: the frames inside the frame drew nothing", run)
     check(any(l.startswith("title Other/") for l in run.lines), "then the new song was loaded", run)
     with open(run.file("a.moa"), encoding="cp932") as f:

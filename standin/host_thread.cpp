@@ -1,0 +1,315 @@
+// The plug-in's thread: Init, Render and Quit run there and its messages are pumped there, as in
+// the player. The script reaches it through a message-only window on that thread, so requests are
+// served also while the plug-in runs a modal loop (a message box inside a frame). Every request is
+// a handshake: the script waits for the thread's reply, never for time.
+//
+// [SECTION] Requests
+// [SECTION] Thread loops
+// [SECTION] Waiting for the thread
+// [SECTION] Benchmarks
+#include <ddraw.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "recorder/window_win32.h"
+#include "standin/host.h"
+
+VisModule *module;
+static HANDLE requestDone;
+static HANDLE visReady;
+static HWND agentWindow;
+static DWORD visThreadId;
+static HANDLE visThreadHandle;
+static volatile LONG syncFoundQueueEmpty;
+
+// A timed run of Render calls on the plug-in thread: each frame moves the clock by `stepMs`, or,
+// with `jumpTo` set, alternates between `from` and `jumpTo` (every frame is then a seek that puts
+// new lines into both slots).
+struct BenchRun {
+    const char *label;
+    int frames;
+    int stepMs;
+    LONG from;
+    LONG jumpTo;
+};
+static void serveBench(const BenchRun &run);
+
+//-----------------------------------------------------------------------------
+// [SECTION] Requests
+//-----------------------------------------------------------------------------
+
+static void renderFrames(WPARAM n) {
+    for (WPARAM i = 0; i < n; i++) {
+        noteRenderCall();
+        module->Render(module);
+    }
+}
+
+// Nothing posted is waiting in this thread's queue (timers and paints are not posted messages).
+static int queueEmpty() {
+    return !(HIWORD(GetQueueStatus(QS_POSTMESSAGE)) & QS_POSTMESSAGE);
+}
+
+static LRESULT CALLBACK agentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case kRequestInit: logLine("init %d", module->Init(module)); break;
+    case kRequestRender:
+        renderFrames(wParam);
+        if (lParam) return 0;  // frames asked for inside a message box: nobody waits
+        break;
+    case kRequestQuit:
+        module->Quit(module);
+        logLine("quit");
+        break;
+    case kRequestSync: syncFoundQueueEmpty = queueEmpty(); break;
+    case kRequestBench: serveBench(*(const BenchRun *)lParam); break;
+    default: return DefWindowProcA(window, message, wParam, lParam);
+    }
+    SetEvent(requestDone);
+    return 0;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Thread loops
+//-----------------------------------------------------------------------------
+
+// Scripted mode: the thread serves requests and the plug-in window's messages. A WM_QUIT (the
+// plug-in closed its window) makes it call Quit as the player does; it then goes on serving, so
+// that the script can show what later calls do.
+static void serveScriptedThread() {
+    MSG msg;
+    for (;;) {
+        BOOL got = GetMessageA(&msg, NULL, 0, 0);
+        if (got == -1) break;
+        if (got == 0) {
+            logLine("visthread quitmessage");
+            module->Quit(module);
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// Real-time mode, as the player runs a visualisation: one waiting message per pass, otherwise a
+// frame and a sleep of the module's delay; no frames while paused, one more after playback stops.
+static void serveRealTimeThread() {
+    LONG lastState = -1;
+    for (;;) {
+        MSG msg;
+        if (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) break;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+            continue;
+        }
+        LONG state = currentPlayState();
+        if (state == 1 || (state == 0 && lastState != 0)) module->Render(module);
+        lastState = state;
+        Sleep(module->delayMs > 0 ? module->delayMs : 25);
+    }
+    module->Quit(module);
+}
+
+static DWORD WINAPI visThread(void *) {
+    const char *cls = registerHostClass("KaraokeHostAgent", agentProc);
+    agentWindow = CreateWindowExA(0, cls, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, GetModuleHandleA(NULL), NULL);
+    installDialogHook();
+    MSG msg;
+    PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);  // the thread's queue exists from here
+    SetEvent(visReady);
+    if (realTime)
+        serveRealTimeThread();
+    else
+        serveScriptedThread();
+    return 0;
+}
+
+void startPluginThread() {
+    requestDone = CreateEventA(NULL, TRUE, FALSE, NULL);
+    visReady = CreateEventA(NULL, TRUE, FALSE, NULL);
+    visThreadHandle = CreateThread(NULL, 0, visThread, NULL, 0, &visThreadId);
+    if (!visThreadHandle) fail("cannot start the plug-in thread");
+    HANDLE both[2] = {visReady, visThreadHandle};
+    if (WaitForMultipleObjects(2, both, FALSE, INFINITE) != WAIT_OBJECT_0) fail("the plug-in thread ended at its start");
+}
+
+int pluginThreadStarted() {
+    return visThreadHandle != NULL;
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Waiting for the thread
+//-----------------------------------------------------------------------------
+
+static int pluginThreadEnded() {
+    return !visThreadHandle || WaitForSingleObject(visThreadHandle, 0) == WAIT_OBJECT_0;
+}
+
+// Waits for the plug-in thread's reply, answering the plug-in's queries meanwhile. Returns 0 when
+// the thread ended instead (in real time it ends with the plug-in window, as the player's does).
+static int waitForReply() {
+    HANDLE waitFor[2] = {requestDone, visThreadHandle};
+    for (;;) {
+        DWORD r = MsgWaitForMultipleObjects(2, waitFor, FALSE, INFINITE, QS_ALLINPUT);
+        if (r == WAIT_OBJECT_0) return 1;
+        if (r == WAIT_OBJECT_0 + 1) return 0;
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+}
+
+static int requestAndWait(UINT what, WPARAM n, LPARAM lParam) {
+    if (pluginThreadEnded()) return 0;
+    ResetEvent(requestDone);
+    PostMessageA(agentWindow, what, n, lParam);
+    return waitForReply();
+}
+
+void request(UINT what, WPARAM n, const char *name) {
+    if (!requestAndWait(what, n, 0) && visThreadHandle) logLine("%s: the plug-in thread has ended", name);
+}
+
+void requestFramesInsideBox(int n) {
+    PostMessageA(agentWindow, kRequestRender, n, 1);
+}
+
+// Lets the plug-in thread handle everything posted so far, including what its handlers posted in
+// turn and what a message box, dialog or menu it opened on the way led to: sync round trips until
+// one finds the thread's queue empty with no modal window opened or open meanwhile.
+void settle() {
+    enum { kMaxRounds = 64 };
+    for (int round = 0; round < kMaxRounds; round++) {
+        LONG opened = modalsOpened();
+        if (!requestAndWait(kRequestSync, 0, 0)) return;
+        int empty = syncFoundQueueEmpty;
+        waitForModalsClosed();
+        if (empty && opened == modalsOpened()) return;
+    }
+    logLine("settle: the plug-in thread is still busy after %d rounds", (int)kMaxRounds);
+}
+
+// The plug-in window: the top-level window of class "ZizOdo" on the plug-in thread.
+HWND findPluginWindow() {
+    struct Finder {
+        static BOOL CALLBACK check(HWND w, LPARAM out) {
+            char cls[64];
+            GetClassNameA(w, cls, sizeof cls);
+            if (!strcmp(cls, "ZizOdo")) {
+                *(HWND *)out = w;
+                return FALSE;
+            }
+            return TRUE;
+        }
+    };
+    HWND found = NULL;
+    if (visThreadHandle) EnumThreadWindows(visThreadId, Finder::check, (LPARAM)&found);
+    return found;
+}
+
+void postToPlugin(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND plugin = findPluginWindow();
+    if (!plugin) {
+        logLine("no plug-in window");
+        return;
+    }
+    PostMessageA(plugin, message, wParam, lParam);
+}
+
+// Lets real time pass (the demo), answering queries meanwhile.
+void pumpFor(DWORD ms) {
+    DWORD start = GetTickCount();
+    for (DWORD elapsed = 0; elapsed < ms; elapsed = GetTickCount() - start) {
+        MsgWaitForMultipleObjects(0, NULL, FALSE, ms - elapsed, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+}
+
+// Calls Render from this (the main) thread instead of the plug-in thread, as some hosts do.
+void renderFromMainThread(int n) {
+    for (int i = 0; i < n; i++) module->Render(module);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Benchmarks
+//-----------------------------------------------------------------------------
+
+static double secondsNow() {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return (double)now.QuadPart / (double)frequency.QuadPart;
+}
+
+static double threadCpuSeconds() {
+    FILETIME created, exited, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+    ULONGLONG k = ((ULONGLONG)kernel.dwHighDateTime << 32) | kernel.dwLowDateTime;
+    ULONGLONG u = ((ULONGLONG)user.dwHighDateTime << 32) | user.dwLowDateTime;
+    return (double)(k + u) / 1e7;
+}
+
+static void serveBench(const BenchRun &run) {
+    positionMs = run.from;
+    module->Render(module);  // the starting lines are in place before timing
+    double wall = secondsNow(), cpu = threadCpuSeconds();
+    for (int i = 0; i < run.frames; i++) {
+        if (run.jumpTo)
+            positionMs = (i & 1) ? run.from : run.jumpTo;
+        else
+            positionMs += run.stepMs;
+        module->Render(module);
+    }
+    wall = secondsNow() - wall;
+    cpu = threadCpuSeconds() - cpu;
+    logLine("bench %s %d frames: %.1f us wall, %.1f us cpu per frame", run.label, run.frames,
+            wall * 1e6 / run.frames, cpu * 1e6 / run.frames);
+}
+
+void runBench(const char *label, int frames, LONG from, int stepMs, LONG jumpTo) {
+    BenchRun run = {label, frames > 0 ? frames : 100, stepMs, from, jumpTo};
+    requestAndWait(kRequestBench, 0, (LPARAM)&run);
+}
+
+// The yardstick of the frame benchmarks: one plain 640 x 480 copy between two off-screen
+// DirectDraw surfaces of the display's format, through a DirectDraw object of our own.
+void benchSurfaceCopy(int copies) {
+    IDirectDraw *dd = NULL;
+    if (DirectDrawCreate(NULL, &dd, NULL) != DD_OK) {
+        logLine("bench copy unavailable");
+        return;
+    }
+    dd->SetCooperativeLevel(hostWindow, DDSCL_NORMAL);
+    IDirectDrawSurface *surfaces[2] = {NULL, NULL};
+    for (IDirectDrawSurface *&surface : surfaces) {
+        DDSURFACEDESC desc;
+        memset(&desc, 0, sizeof desc);
+        desc.dwSize = sizeof desc;
+        desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
+        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+        desc.dwWidth = 640;
+        desc.dwHeight = 480;
+        if (dd->CreateSurface(&desc, &surface, NULL) != DD_OK) surface = NULL;
+    }
+    if (surfaces[0] && surfaces[1]) {
+        RECT all = {0, 0, 640, 480};
+        double wall = secondsNow(), cpu = threadCpuSeconds();
+        for (int i = 0; i < copies; i++) surfaces[0]->BltFast(0, 0, surfaces[1], &all, DDBLTFAST_WAIT);
+        wall = secondsNow() - wall;
+        cpu = threadCpuSeconds() - cpu;
+        logLine("bench copy %d copies: %.1f us wall, %.1f us cpu per copy", copies, wall * 1e6 / copies,
+                cpu * 1e6 / copies);
+    } else {
+        logLine("bench copy unavailable");
+    }
+    for (IDirectDrawSurface *surface : surfaces)
+        if (surface) surface->Release();
+    dd->Release();
+}
