@@ -6,10 +6,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash tools/setup.sh >/dev/null
-if [ ! -f build/mingw/build.ninja ]; then
-  cmake -S . -B build/mingw -G Ninja -DCMAKE_BUILD_TYPE=Release -Wno-dev \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw32.cmake" >/dev/null
-fi
+cmake -S . -B build/mingw -G Ninja -DCMAKE_BUILD_TYPE=Release -Wno-dev \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw32.cmake" >/dev/null
 cmake --build build/mingw --target vis_karaoke
 mkdir -p out/dist
 cp build/mingw/vis_karaoke.dll out/dist/

@@ -8,43 +8,51 @@ cd "$root"
 bash tools/setup.sh || exit 1
 SKIP_SETUP=1 bash tools/build.sh || exit 1
 
-failed=0
-log=$(mktemp)
-exec > >(tee "$log") 2>&1
+run_suites() {
+  local failed=0
+  echo "== native unit tests and fuzzers"
+  (cd build/native && ctest --output-on-failure) || failed=1
+
+  source tools/wine_env.sh
+  start_wine_env || return 1
+  trap stop_wine_env EXIT
+
+  echo "== core tests under Wine"
+  (cd build/mingw && timeout 600 wine core_tests.exe --gtest_brief=1) || failed=1
+
+  echo "== Win32 layer tests under Wine"
+  (cd build/mingw && timeout 600 wine win32_tests.exe --gtest_brief=1) || failed=1
+
+  echo "== end-to-end"
+  local t
+  for t in tests/e2e/test_*.py tests/e2e/*_test.sh; do
+    [ -e "$t" ] || continue
+    echo "-- $t"
+    case "$t" in
+      *.py) KARAOKE_BUILD=build/mingw python3 "$t" || failed=1 ;;
+      *.sh) KARAOKE_BUILD=build/mingw bash "$t" || failed=1 ;;
+    esac
+  done
+  if [ $failed = 0 ]; then echo "all suites passed"; else echo "some suites FAILED"; fi
+  return $failed
+}
+
+# One line for the whole run: the suites' own counts added up (ctest, GoogleTest and ours), read
+# from the log once the pipeline writing it has ended.
 summary() {
-  # One line for the whole run: the suites' own counts added up (ctest, GoogleTest and ours).
   local counts
   counts=$(awk '
     /^([a-z]+: )?[0-9]+ passed, [0-9]+ failed/ { sub(/^[a-z]+: /, ""); p += $1; f += $3 }
     /tests passed, [0-9]+ tests failed out of [0-9]+/ { p += $NF - $4; f += $4 }
     /^\[  PASSED  \] [0-9]+ test/ { p += $4 }
     /^\[  FAILED  \] [0-9]+ test/ { f += $4 }
-    END { print p + 0, f + 0 }' "$log")
+    END { print p + 0, f + 0 }' "$1")
   echo "total: ${counts% *} passed, ${counts#* } failed"
-  rm -f "$log"
 }
-echo "== native unit tests and fuzzers"
-(cd build/native && ctest --output-on-failure) || failed=1
 
-source tools/wine_env.sh
-start_wine_env || exit 1
-trap stop_wine_env EXIT
-
-echo "== core tests under Wine"
-(cd build/mingw && timeout 600 wine core_tests.exe --gtest_brief=1) || failed=1
-
-echo "== Win32 layer tests under Wine"
-(cd build/mingw && timeout 600 wine win32_tests.exe --gtest_brief=1) || failed=1
-
-echo "== end-to-end"
-for t in tests/e2e/test_*.py tests/e2e/*_test.sh; do
-  [ -e "$t" ] || continue
-  echo "-- $t"
-  case "$t" in
-    *.py) KARAOKE_BUILD=build/mingw python3 "$t" || failed=1 ;;
-    *.sh) KARAOKE_BUILD=build/mingw bash "$t" || failed=1 ;;
-  esac
-done
-if [ $failed = 0 ]; then echo "all suites passed"; else echo "some suites FAILED"; fi
-summary
-exit $failed
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+(run_suites) 2>&1 | tee "$log"
+failed=${PIPESTATUS[0]}
+summary "$log"
+exit "$failed"
