@@ -31,13 +31,12 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME include_layers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_layers.py ${CMAKE_SOURCE_DIR})
 
 # Each tests/fuzz/NAME_fuzz.cpp is a libFuzzer target over the core, built with its own
-# coverage-instrumented copy of the core. The test run gives each a short run with a fixed seed
-# over a fresh copy of its seeds (tests/fuzz/fuzz_run.sh): the committed ones in tests/fuzz/NAME/
-# (regression inputs live there too) and the large generated ones. tools/fuzz.sh runs them longer.
+# coverage-instrumented copy of the core. The test run gives each two short runs with a fixed seed,
+# each over a fresh copy of its seeds (tests/fuzz/fuzz_run.sh): many runs over the small committed
+# seeds in tests/fuzz/NAME/ (regression inputs live there too), and a few over those and the large
+# generated ones, whose runs cost milliseconds each. tools/fuzz.sh runs them longer.
 file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
 if(fuzz_sources)
-  # Runs per target in the test run: the large seeds make each run cost milliseconds.
-  set(fuzz_test_runs 1000)
   set(fuzzflags -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -g)
   add_library(core_fuzz STATIC ${core_sources})
   target_include_directories(core_fuzz PUBLIC ${CMAKE_SOURCE_DIR})
@@ -52,8 +51,8 @@ if(fuzz_sources)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${name} PRIVATE core_fuzz)
     use_texts(${name})
-    add_test(NAME ${name}
-             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_run.sh $<TARGET_FILE:${name}> ${seeds}
-                     ${CMAKE_BINARY_DIR}/fuzz-run/${seeds} -runs=${fuzz_test_runs} -seed=1)
+    set(run ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_run.sh $<TARGET_FILE:${name}> ${seeds})
+    add_test(NAME ${name} COMMAND bash ${run} ${CMAKE_BINARY_DIR}/fuzz-run/${seeds} committed -runs=20000 -seed=1)
+    add_test(NAME ${name}_large COMMAND bash ${run} ${CMAKE_BINARY_DIR}/fuzz-run/${seeds}_large all -runs=500 -seed=1)
   endforeach()
 endif()

@@ -26,7 +26,7 @@ for t in "${targets[@]}"; do
   work="build/native/fuzz-long/$t"
   log="build/native/fuzz-long/$t.log"
   mkdir -p "$(dirname "$log")"
-  if ! bash tests/fuzz/fuzz_run.sh "build/native/${t}_fuzz" "$t" "$work" -max_total_time="$seconds" \
+  if ! bash tests/fuzz/fuzz_run.sh "build/native/${t}_fuzz" "$t" "$work" all -max_total_time="$seconds" \
       -print_final_stats=1 >"$log" 2>&1; then
     echo "$t: FAILED, see $log and the crash input in $work/"
     status=1

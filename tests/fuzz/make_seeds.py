@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Writes the large fuzz seeds, which are generated rather than committed: lyrics documents at the
 reader's limits (a full 500-row document with long tagged lines, more rows than a document holds,
-lines of the longest length read and one byte longer) and song tails whose lyrics block fills the part of
-the file that is searched.
+lines of the longest length read and one byte longer), song tails whose lyrics block fills the
+part of the file that is searched, an animation file with thousands of switches running past the
+lines examined, and a long skin positions file.
 
     make_seeds.py OUT_DIR [TARGET]
 
-writes OUT_DIR/<target>/<seed> for the targets lyrics_moa, lyrics_txt and lyrics_embedded (or only
-TARGET). The output is the same on every run.
+writes OUT_DIR/<target>/<seed> for every target in TARGETS (or only TARGET; nothing for a target
+without generated seeds). The output is the same on every run.
 """
 import os
 import sys
@@ -118,13 +119,37 @@ def lyrics_embedded():
             "moa_block_big.bin": filled_tail(moa_block + id3v1())}
 
 
-TARGETS = {"lyrics_moa": lyrics_moa, "lyrics_txt": lyrics_txt, "lyrics_embedded": lyrics_embedded}
+def animation_file():
+    """Frame declarations, then lines of switch tags running past the lines examined."""
+    crlf = b"\r\n"
+    frames = crlf.join(b"@back = %d,frames\\f%03d.jpg" % (i % 1000, i) for i in range(300))
+    switches = crlf.join(b"".join(b"[back=%d,%s]" % (k % 600, moa_tag(row * 600 + k * 10)[1:-1])
+                                  for k in range(40)) for row in range(ROWS - 300 + 50))
+    return {"many_frames_and_switches.anm": frames + crlf + switches + crlf}
+
+
+def skin_positions():
+    """Every key, with values long, negative, out of range, repeated, in a long file."""
+    keys = ["LyricsPos1", "LyricsPos2", "TitlePos", "ArtistPos", "TimePos"]
+    lines = []
+    for i in range(400):
+        key = keys[i % len(keys)]
+        lines.append(b"@%s = %d,%d,%d,%d" % (key.encode(), i - 200, i * 7, 640 + i, 100000 * i))
+        lines.append(b"@font_name=\t" + ("ＭＳ ゴシック" * (1 + i % 20)).encode("cp932"))
+        lines.append(b"@font_color=%06X" % (i * 40503 % 0x1000000))
+    return {"long_layout.txt": b"\r\n".join(lines) + b"\r\n"}
+
+
+# Targets without generated seeds (jpeg_decode) run over their committed files only.
+TARGETS = {"lyrics_moa": lyrics_moa, "lyrics_txt": lyrics_txt, "lyrics_embedded": lyrics_embedded,
+           "animation_file": animation_file, "skin_positions": skin_positions}
 
 
 def main():
-    if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and sys.argv[2] not in TARGETS):
+    if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     names = [sys.argv[2]] if len(sys.argv) == 3 else sorted(TARGETS)
+    names = [n for n in names if n in TARGETS]
     for name in names:
         folder = os.path.join(sys.argv[1], name)
         os.makedirs(folder, exist_ok=True)
