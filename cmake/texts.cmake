@@ -26,7 +26,16 @@ add_custom_command(
   COMMENT "Checking that every text is in resources/texts.def"
   VERBATIM)
 
-add_custom_target(texts DEPENDS ${texts_header} ${texts_checked})
+# The Unicode to code page 932 table of the lyrics readers (UTF-8 and UTF-16 files, ID3v2 titles).
+set(cp932_header ${generated_dir}/lyrics/cp932_table.h)
+add_custom_command(
+  OUTPUT ${cp932_header}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/gen_cp932_table.py ${cp932_header}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_cp932_table.py
+  COMMENT "Generating lyrics/cp932_table.h"
+  VERBATIM)
+
+add_custom_target(texts DEPENDS ${texts_header} ${texts_checked} ${cp932_header})
 
 function(use_texts target)
   target_include_directories(${target} PRIVATE ${generated_dir})

@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "lyrics/id3v2.h"
 #include "lyrics/lyrics_document.h"
 #include "lyrics/lyrics_path.h"
 #include "lyrics/lyrics_reader.h"
@@ -80,6 +81,8 @@ static void completeTitleAndArtist(const SongHost &host) {
     int tag = readId3v1TitleArtist(songPath, info.title, sizeof info.title, info.artist,
                                    sizeof info.artist);
     if (tag != 0) return;  // taken from the tag, or the song file cannot be opened
+    // Most tools today write only the version 2 tag at the start of the file.
+    if (readId3v2TitleArtist(songPath, info.title, sizeof info.title, info.artist, sizeof info.artist) == 1) return;
     const char *entryTitle = host.entryTitle ? host.entryTitle(host.ctx, playlistIndex) : nullptr;
     titleFromPlaylistEntry(info.title, sizeof info.title, entryTitle ? entryTitle : "");
 }

@@ -44,6 +44,8 @@ static LineView takeLine(const char *data, int32_t size, int32_t *offset) {
     return line;
 }
 
+static bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
 // A byte taken as a decimal digit without testing it; unsigned so that any byte wraps.
 static uint32_t digitValue(unsigned char c) { return (uint32_t)c - (uint32_t)'0'; }
 
@@ -275,6 +277,247 @@ static int parsePlainText(LyricsDocument &doc, const char *data, int32_t size) {
 }
 
 // -----------------------------------------------------------------------------------------------
+// [SECTION] LRC lines: time tags [m:ss.xx], word tags <m:ss.xx>, header tags [ti:...]
+// -----------------------------------------------------------------------------------------------
+
+enum {
+    kMaxLrcLineTags = 64,   // time tags before one text; more are not rows
+    kMaxLrcWordTags = 160,  // word tags of one line before the fit to the working slots
+    kMaxLrcInlineTags = kWorkingSlots - 1,
+    kMaxLrcMinuteDigits = 3,
+    kMaxLrcFractionDigits = 3,
+};
+
+struct LrcState {
+    TxtState txt;
+    int32_t offsetMs;   // "[offset:+500]": positive shows the lyrics earlier
+    int32_t mergedWordTags;
+};
+
+static bool isAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A time "m:ss", "m:ss.x", "m:ss.xx", "m:ss.xxx" (or ":" before the fraction) from `at` up to the
+// closing byte `close`. Returns the tag's length including both brackets, or 0.
+static int32_t lrcTimeAt(const LineView &line, int32_t at, unsigned char close, uint32_t *cs) {
+    int32_t i = at + 1;
+    uint32_t minutes = 0;
+    int32_t digits = 0;
+    while (isDigit(byteAt(line, i)) && digits < kMaxLrcMinuteDigits) minutes = minutes * 10u + digitValue(byteAt(line, i++)), digits++;
+    if (digits == 0 || byteAt(line, i) != ':' || !isDigit(byteAt(line, i + 1)) || !isDigit(byteAt(line, i + 2))) return 0;
+    uint32_t seconds = twoDigits(line, i + 1);
+    i += 3;
+    uint32_t fraction = 0;
+    if (byteAt(line, i) == '.' || byteAt(line, i) == ':') {
+        int32_t from = ++i;
+        while (isDigit(byteAt(line, i)) && i - from < kMaxLrcFractionDigits) fraction = fraction * 10u + digitValue(byteAt(line, i++));
+        int32_t count = i - from;
+        if (count == 0) return 0;
+        fraction = count == 1 ? fraction * 10u : count == 3 ? fraction / 10u : fraction;
+    }
+    if (byteAt(line, i) != close) return 0;
+    *cs = minutes * 6000u + seconds * 100u + fraction;
+    return i - at + 1;
+}
+
+// "[key:value]" at `at`: the key's letters and where the value lies. Returns the tag's length or 0.
+static int32_t lrcHeaderAt(const LineView &line, int32_t at, int32_t *keyLength, int32_t *valueStart, int32_t *valueEnd) {
+    int32_t i = at + 1;
+    while (isAsciiLetter(byteAt(line, i))) i++;
+    *keyLength = i - at - 1;
+    if (*keyLength == 0 || byteAt(line, i) != ':') return 0;
+    *valueStart = i + 1;
+    int32_t end = line.length - 1;
+    while (end > *valueStart && byteAt(line, end) != ']') end--;
+    if (byteAt(line, end) != ']' || end < *valueStart) return 0;
+    *valueEnd = end;
+    return end - at + 1;
+}
+
+static bool lrcKeyIs(const LineView &line, int32_t at, int32_t keyLength, const char *key) {
+    return (int32_t)strlen(key) == keyLength && startsWithNoCase(line, at + 1, key);
+}
+
+static void storeLrcField(char *field, int32_t fieldSize, const LineView &line, int32_t from, int32_t to) {
+    int32_t length = to - from;
+    if (length > fieldSize - 1) length = fieldSize - 1;
+    while (length > 0 && from + length < to && isShiftJisLeadByte(line.bytes[from + length - 1]) &&
+           shiftJisCharacterSize((const char *)line.bytes, from + length - 1, to) == 2)
+        length--;  // never half a character
+    memcpy(field, line.bytes + from, (size_t)length);
+    field[length] = '\0';
+}
+
+// ti, ar and by fill the song information, offset shifts every time; other keys (al, length, la,
+// re, ve, unknown ones) are only read past.
+static void applyLrcHeader(LyricsDocument &doc, LrcState *state, const LineView &line, int32_t at, int32_t keyLength,
+                           int32_t from, int32_t to) {
+    if (lrcKeyIs(line, at, keyLength, "ti")) {
+        storeLrcField(doc.songInfo.title, kSongInfoSize, line, from, to);
+    } else if (lrcKeyIs(line, at, keyLength, "ar")) {
+        storeLrcField(doc.songInfo.artist, kSongInfoSize, line, from, to);
+    } else if (lrcKeyIs(line, at, keyLength, "by")) {
+        storeLrcField(doc.songInfo.moaBy, kSongInfoSize, line, from, to);
+    } else if (lrcKeyIs(line, at, keyLength, "offset")) {
+        int32_t i = from;
+        while (i < to && line.bytes[i] == ' ') i++;
+        bool negative = i < to && line.bytes[i] == '-';
+        if (i < to && (line.bytes[i] == '-' || line.bytes[i] == '+')) i++;
+        int32_t value = 0;
+        for (; i < to && isDigit(line.bytes[i]) && value < 100000000; i++) value = value * 10 + (line.bytes[i] - '0');
+        state->offsetMs = negative ? -value : value;
+    }
+}
+
+struct WordTags {
+    int32_t count;
+    int32_t pos[kMaxLrcWordTags];
+    uint32_t time[kMaxLrcWordTags];
+};
+
+// Removes the word tags "<m:ss.xx>" from `text`, recording where they stood.
+static int32_t extractWordTags(char *text, int32_t length, WordTags *tags) {
+    tags->count = 0;
+    for (int32_t i = 0; i < length;) {
+        LineView rest = {(const unsigned char *)text, length};
+        uint32_t cs;
+        int32_t tagLength = text[i] == '<' ? lrcTimeAt(rest, i, '>', &cs) : 0;
+        if (tagLength == 0) {
+            i += shiftJisCharacterSize(text, i, length);
+            continue;
+        }
+        if (tags->count < kMaxLrcWordTags) {
+            tags->pos[tags->count] = i;
+            tags->time[tags->count] = cs;
+            tags->count++;
+        }
+        memmove(text + i, text + i + tagLength, (size_t)(length - i - tagLength + 1));
+        length -= tagLength;
+    }
+    return length;
+}
+
+static void removeWordTag(WordTags *tags, int32_t k) {
+    for (int32_t j = k; j + 1 < tags->count; j++) {
+        tags->pos[j] = tags->pos[j + 1];
+        tags->time[j] = tags->time[j + 1];
+    }
+    tags->count--;
+}
+
+// A line holds its start and nine more tags: past that, the tag closest in time to the one before
+// it goes (its word joins the word before), until the rest fit. The closing tag at the end of the
+// text stays. Returns the number of tags merged away.
+static int32_t fitWordTags(WordTags *tags, int32_t textLength) {
+    int32_t merged = 0;
+    while (tags->count > kMaxLrcInlineTags) {
+        int32_t best = -1;
+        uint32_t bestGap = 0;
+        for (int32_t k = 1; k < tags->count; k++) {
+            if (k == tags->count - 1 && tags->pos[k] >= textLength) continue;
+            uint32_t gap = tags->time[k] - tags->time[k - 1];
+            if (best < 0 || gap < bestGap) best = k, bestGap = gap;
+        }
+        if (best < 0) best = 1;
+        removeWordTag(tags, best);
+        merged++;
+    }
+    return merged;
+}
+
+// The text of a line cut to a row at a whole character.
+static int32_t cutAtWholeCharacter(const char *text, int32_t length, int32_t capacity) {
+    int32_t cut = 0;
+    while (cut < length) {
+        int32_t step = shiftJisCharacterSize(text, cut, length);
+        if (cut + step > capacity) break;
+        cut += step;
+    }
+    return cut;
+}
+
+static void parseLrcLine(LyricsDocument &doc, const LineView &line, const ReaderMode &mode, LrcState *state,
+                         RowCursor *rows) {
+    uint32_t times[kMaxLrcLineTags];
+    int32_t count = 0, at = 0;
+    while (byteAt(line, at) == '[') {
+        uint32_t cs;
+        int32_t tagLength = lrcTimeAt(line, at, ']', &cs);
+        if (tagLength > 0) {
+            if (count < kMaxLrcLineTags) times[count++] = cs;
+            at += tagLength;
+            continue;
+        }
+        int32_t keyLength, from, to;
+        tagLength = count == 0 ? lrcHeaderAt(line, at, &keyLength, &from, &to) : 0;
+        if (tagLength == 0) break;
+        applyLrcHeader(doc, state, line, at, keyLength, from, to);
+        at += tagLength;
+    }
+    if (count == 0) {
+        if (mode.recorderRunning && line.length == 0) state->txt.blankMet = true;
+        return;
+    }
+    static char text[kMaxLineLength + 1];
+    int32_t length = takeText(line, at, text, sizeof text);
+    static WordTags words;
+    length = extractWordTags(text, length, &words);
+    length = cutAtWholeCharacter(text, length, kLineTextSize - 1);
+    while (words.count > 0 && words.pos[words.count - 1] > length) words.count--;
+    // A word tag at the very start is when the first word begins: the line's start.
+    int32_t startWord = words.count > 0 && words.pos[0] == 0;
+    uint32_t startOffset = startWord ? words.time[0] - times[0] : 0;
+    if (startWord) removeWordTag(&words, 0);
+    state->mergedWordTags += fitWordTags(&words, length);
+    for (int32_t r = 0; r < count && !rowsFull(*rows); r++) {
+        uint32_t shift = times[r] - times[0];  // a repeated line keeps its inner timing
+        LyricLine &row = doc.lines[rows->count++];
+        storeRowText(row, text, length);
+        row.tags[0].pos = 0;
+        row.tags[0].time = (int32_t)(times[r] + startOffset);
+        for (int32_t k = 0; k < words.count; k++) {
+            row.tags[k + 1].pos = words.pos[k];
+            row.tags[k + 1].time = (int32_t)(words.time[k] + shift);
+        }
+        if (state->txt.blankMet) row.blankBefore = 1;
+    }
+    state->txt.blankMet = false;
+}
+
+// "[offset:+500]" shows every line half a second earlier; no time goes below 0.
+static void applyLrcOffset(LyricsDocument &doc, int32_t rowCount, int32_t offsetMs) {
+    if (offsetMs == 0) return;
+    int64_t shiftCs = offsetMs / 10;
+    for (int32_t row = 0; row < rowCount; row++) {
+        for (int32_t k = 0; k < kWorkingSlots; k++) {
+            TimeTag &tag = doc.lines[row].tags[k];
+            if (tag.time == kNoTime) continue;
+            int64_t moved = (int64_t)tag.time - shiftCs;
+            tag.time = moved < 0 ? 0 : moved >= kNoTime ? kNoTime - 1 : (int32_t)moved;
+        }
+    }
+}
+
+int looksLikeLrc(const char *data, int32_t size) {
+    int32_t offset = 0;
+    while (offset < size) {
+        LineView line = takeLine(data, size, &offset);
+        if (byteAt(line, 0) != '[') continue;
+        uint32_t cs;
+        int32_t tagLength = lrcTimeAt(line, 0, ']', &cs);
+        // Our own tags "[mm:ss]" and "[mm:ss:xx]" have no '.': only a fraction after a dot, or a
+        // header tag, says LRC.
+        if (tagLength > 0) {
+            for (int32_t i = 0; i < tagLength; i++)
+                if (line.bytes[i] == '.') return 1;
+            continue;
+        }
+        int32_t keyLength, from, to;
+        if (lrcHeaderAt(line, 0, &keyLength, &from, &to)) return 1;
+    }
+    return 0;
+}
+
+// -----------------------------------------------------------------------------------------------
 // [SECTION] After parsing
 // -----------------------------------------------------------------------------------------------
 
@@ -306,20 +549,27 @@ ReaderMode readerModeFor(int recorderRunning, int displayOnly, int trackingArmed
     return mode;
 }
 
+static int32_t mergedWordTags;  // of the last parse
+
 int parseLyricsData(LyricsDocument &doc, const char *data, int32_t size, LyricsForm form,
                     const ReaderMode &mode) {
     clearLyricsRows(doc);
     RowCursor rows = {0};
     TxtState txt = {false};
+    LrcState lrc = {{false}, 0, 0};
     int32_t offset = 0;
     while (offset < size && !rowsFull(rows)) {
         LineView line = takeLine(data, size, &offset);
         if (form == kFormMoa) {
             parseMoaLine(doc, line, &rows);
+        } else if (form == kFormLrc) {
+            parseLrcLine(doc, line, mode, &lrc, &rows);
         } else {
             parseTxtLine(doc, line, mode, &txt, &rows);
         }
     }
+    mergedWordTags = lrc.mergedWordTags;
+    applyLrcOffset(doc, rows.count, lrc.offsetMs);
     if (rows.count == 0) {
         if (form == kFormTxt) return parsePlainText(doc, data, size);
         doc.lastLine = 0;
@@ -339,7 +589,6 @@ int parseLyricsData(LyricsDocument &doc, const char *data, int32_t size, LyricsF
 static const char kLyricsFooter[] = "LYRICS200";
 enum { kFooterLength = 9, kFooterSizeDigits = 6 };
 
-static bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 static bool readDigits(const LineView &tail, int32_t at, int32_t count, int32_t *value) {
     *value = 0;
@@ -460,8 +709,18 @@ int findEmbeddedBlock(const char *data, int32_t size, EmbeddedBlock *block) {
 // [SECTION] readLyrics
 // -----------------------------------------------------------------------------------------------
 
-// The one read buffer: the file, or the song's tail.
+// The one read buffer: the file, or the song's tail; and the file converted to code page 932.
 static char readBuffer[kMaxLyricsFileBytes];
+static char convertedBuffer[kMaxLyricsFileBytes];
+static LyricsSourceReport sourceReport = {"", kShiftJis, 0, 0};
+
+const LyricsSourceReport &lastLyricsSource() {
+    return sourceReport;
+}
+
+static const char *formatName(LyricsForm form) {
+    return form == kFormMoa ? "moa" : form == kFormLrc ? "lrc" : "txt";
+}
 
 static FILE *openBeside(const char *path, const char *extension) {
     char candidate[kPathSize];
@@ -507,7 +766,8 @@ int readLyrics(const char *source, const ReadOptions &options) {
     LyricsForm form;
     const char *data = readBuffer;
     int32_t size;
-    if (strcmp(source, kEmbeddedLyricsSource) == 0) {
+    bool embedded = strcmp(source, kEmbeddedLyricsSource) == 0;
+    if (embedded) {
         FILE *song = fopen(songPath, "rb");
         if (!song) return failRead("the song file cannot be opened");
         int32_t tailSize = readTail(song, kEmbeddedTailBytes);
@@ -518,16 +778,36 @@ int readLyrics(const char *source, const ReadOptions &options) {
         size = block.end - block.start;
         form = block.form;
     } else {
+        // Our own files first, then what other players and editors write.
+        static const struct {
+            const char *extension;
+            LyricsForm form;
+        } kFiles[] = {{"moa", kFormMoa}, {"txt", kFormTxt}, {"lrc", kFormLrc}};
+        FILE *file = nullptr;
         form = kFormMoa;
-        FILE *file = openBeside(source, "moa");
-        if (!file) {
-            form = kFormTxt;
-            file = openBeside(source, "txt");
+        for (const auto &candidate : kFiles) {
+            if ((file = openBeside(source, candidate.extension)) != nullptr) {
+                form = candidate.form;
+                break;
+            }
         }
         if (!file) return failRead("no lyrics file");
         if (!readWholeFile(file, &size)) return 0;
     }
+    LyricsSourceReport report = {"embedded", kShiftJis, 0, 0};
+    if (!embedded) {
+        report.encoding = detectTextEncoding(data, size);
+        if (report.encoding != kShiftJis) {
+            size = convertToCp932(data, size, report.encoding, convertedBuffer, sizeof convertedBuffer,
+                                  &report.replacedCharacters);
+            data = convertedBuffer;
+        }
+        if (form == kFormTxt && looksLikeLrc(data, size)) form = kFormLrc;
+        report.format = formatName(form);
+    }
     if (!parseLyricsData(lyrics, data, size, form, options.mode)) return failRead("the file holds no lyrics");
+    report.mergedWordTags = mergedWordTags;
+    sourceReport = report;
     readFailure = "";
     return 1;
 }

@@ -5,9 +5,10 @@
 #include <stdint.h>
 
 #include "lyrics/lyrics_document.h"
+#include "lyrics/text_encoding.h"
 #include "lyrics/lyrics_writer.h"
 
-enum LyricsForm : int32_t { kFormMoa = 0, kFormTxt = 1 };
+enum LyricsForm : int32_t { kFormMoa = 0, kFormTxt = 1, kFormLrc = 2 };
 
 enum {
     // Everything the writer can produce is read back (a full document of long tagged lines is
@@ -46,6 +47,11 @@ struct ReadOptions {
     ReaderMode mode;
 };
 
+// 1 when the text holds LRC tags: a line starting with a time tag with a fraction after a dot
+// ("[01:02.50]") or with a header tag ("[ar:...]"). The plain tags "[mm:ss]" and "[mm:ss:xx]" are
+// not LRC.
+int looksLikeLrc(const char *data, int32_t size);
+
 // Fills `doc` from `size` bytes of the given form (the document's font and `timed` must already be
 // reset). Returns 1 when rows were stored, 0 otherwise. Sets `lyricFontHeight` on "@font_size".
 int parseLyricsData(LyricsDocument &doc, const char *data, int32_t size, LyricsForm form,
@@ -56,3 +62,14 @@ int parseLyricsData(LyricsDocument &doc, const char *data, int32_t size, LyricsF
 // `lyricsReadFailure` saying why (no file, a read error, a file too large to read whole, no rows).
 int readLyrics(const char *source, const ReadOptions &options);
 const char *lyricsReadFailure();
+
+// What the last successful read took: "moa", "txt", "lrc" or "embedded", the text encoding it
+// converted from, the characters code page 932 could not hold, and the word tags merged to fit a
+// line's ten tag slots.
+struct LyricsSourceReport {
+    const char *format;
+    TextEncoding encoding;
+    int32_t replacedCharacters;
+    int32_t mergedWordTags;
+};
+const LyricsSourceReport &lastLyricsSource();

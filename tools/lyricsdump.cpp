@@ -4,7 +4,8 @@
 //   lyricsdump [--recorder] [--lyrics-path DIR] [--default-font NAME] [--default-font-size N]
 //              [--title TEXT] [--write OUT] SONG_PATH
 //
-// Output: one field per line, TAB-separated, LF line ends, text bytes as they are (Shift-JIS).
+// Output: one field per line, TAB-separated, LF line ends, text bytes as they are (Shift-JIS). How
+// the file was read (format, encoding, characters replaced, word tags merged) goes to stderr.
 // Exit status: 0 lyrics loaded, 1 none found (or the save failed), 2 bad arguments.
 #include <fcntl.h>
 #include <io.h>
@@ -125,6 +126,13 @@ int main(int argc, char **argv) {
     loadLyricsForSong(host, 0, args.lyricsFolder, options);
     printDocument();
     fflush(stdout);
+    if (lyricsLoaded) {
+        // How the file was read, on the diagnostic stream so that the document above stays the
+        // same for every file in our own formats.
+        const LyricsSourceReport &read = lastLyricsSource();
+        fprintf(stderr, "lyricsdump: read %s, %s, %d characters replaced, %d word tags merged\n", read.format,
+                textEncodingName(read.encoding), read.replacedCharacters, read.mergedWordTags);
+    }
     if (!lyricsLoaded) {
         fprintf(stderr, "lyricsdump: no lyrics found for %s\n", args.song);
         return 1;

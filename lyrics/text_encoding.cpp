@@ -1,0 +1,144 @@
+#include "lyrics/text_encoding.h"
+
+#include "lyrics/cp932_table.h"
+
+enum : uint32_t { kReplacementMark = 0x8148 };  // "？", the full-width question mark
+
+static uint16_t cp932Of(uint32_t cp) {
+    if (cp < 0x80) return (uint16_t)cp;
+    if (cp > 0xFFFF) return 0;
+    int32_t low = 0, high = kCp932TableSize - 1;
+    while (low <= high) {
+        int32_t mid = (low + high) / 2;
+        if (kCp932CodePoints[mid] == cp) return kCp932Codes[mid];
+        if (kCp932CodePoints[mid] < cp) low = mid + 1;
+        else high = mid - 1;
+    }
+    return 0;
+}
+
+int appendCodePointAsCp932(uint32_t cp, char *out, int32_t outSize, int32_t *length, int32_t *replaced) {
+    uint32_t code = cp932Of(cp);
+    int unknown = code == 0 && cp != 0;
+    if (unknown) code = kReplacementMark;
+    int32_t bytes = code > 0xFF ? 2 : 1;
+    if (*length + bytes > outSize) return 0;
+    if (bytes == 2) out[(*length)++] = (char)(code >> 8);
+    out[(*length)++] = (char)(code & 0xFF);
+    if (unknown) (*replaced)++;
+    return 1;
+}
+
+// The UTF-8 sequence at `at`: its code point and length, or 0 when it is not a valid sequence
+// (overlong forms, surrogates and values past U+10FFFF are not).
+static int32_t utf8Sequence(const unsigned char *s, int32_t at, int32_t size, uint32_t *cp) {
+    unsigned char c = s[at];
+    int32_t length;
+    uint32_t min;
+    if (c < 0x80) {
+        *cp = c;
+        return 1;
+    } else if ((c & 0xE0) == 0xC0) {
+        length = 2, min = 0x80, *cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        length = 3, min = 0x800, *cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        length = 4, min = 0x10000, *cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (at + length > size) return 0;
+    for (int32_t i = 1; i < length; i++) {
+        if ((s[at + i] & 0xC0) != 0x80) return 0;
+        *cp = (*cp << 6) | (s[at + i] & 0x3F);
+    }
+    if (*cp < min || *cp > 0x10FFFF || (*cp >= 0xD800 && *cp <= 0xDFFF)) return 0;
+    return length;
+}
+
+static int isStrictUtf8WithMultiByte(const unsigned char *s, int32_t size) {
+    int multiByte = 0;
+    for (int32_t at = 0; at < size;) {
+        uint32_t cp;
+        int32_t length = utf8Sequence(s, at, size, &cp);
+        if (length == 0) return 0;
+        if (length > 1) multiByte = 1;
+        at += length;
+    }
+    return multiByte;
+}
+
+TextEncoding detectTextEncoding(const char *data, int32_t size) {
+    const unsigned char *s = (const unsigned char *)data;
+    if (size >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF) return kUtf8WithBom;
+    if (size >= 2 && s[0] == 0xFF && s[1] == 0xFE) return kUtf16Le;
+    if (size >= 2 && s[0] == 0xFE && s[1] == 0xFF) return kUtf16Be;
+    return isStrictUtf8WithMultiByte(s, size) ? kUtf8 : kShiftJis;
+}
+
+const char *textEncodingName(TextEncoding encoding) {
+    switch (encoding) {
+    case kUtf8: return "utf-8";
+    case kUtf8WithBom: return "utf-8 bom";
+    case kUtf16Le: return "utf-16le";
+    case kUtf16Be: return "utf-16be";
+    default: return "sjis";
+    }
+}
+
+static int32_t convertUtf8(const unsigned char *s, int32_t size, char *out, int32_t outSize, int32_t *replaced) {
+    int32_t length = 0;
+    for (int32_t at = 0; at < size;) {
+        uint32_t cp;
+        int32_t step = utf8Sequence(s, at, size, &cp);
+        if (step == 0) {
+            cp = 0xFFFD;  // a broken sequence: one byte is one unknown character
+            step = 1;
+        }
+        if (!appendCodePointAsCp932(cp, out, outSize, &length, replaced)) break;
+        at += step;
+    }
+    return length;
+}
+
+static int32_t convertUtf16(const unsigned char *s, int32_t size, int bigEndian, char *out, int32_t outSize,
+                            int32_t *replaced) {
+    int32_t length = 0;
+    for (int32_t at = 0; at + 1 < size; at += 2) {
+        uint32_t unit = bigEndian ? (uint32_t)(s[at] << 8 | s[at + 1]) : (uint32_t)(s[at + 1] << 8 | s[at]);
+        uint32_t cp = unit;
+        if (unit >= 0xD800 && unit <= 0xDBFF && at + 3 < size) {
+            uint32_t next = bigEndian ? (uint32_t)(s[at + 2] << 8 | s[at + 3]) : (uint32_t)(s[at + 3] << 8 | s[at + 2]);
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                cp = 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00);
+                at += 2;
+            }
+        }
+        if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;  // a lone surrogate
+        if (!appendCodePointAsCp932(cp, out, outSize, &length, replaced)) break;
+    }
+    return length;
+}
+
+int32_t convertToCp932(const char *data, int32_t size, TextEncoding encoding, char *out, int32_t outSize,
+                       int32_t *replaced) {
+    const unsigned char *s = (const unsigned char *)data;
+    *replaced = 0;
+    if (size < 0 || outSize <= 0) return 0;
+    switch (encoding) {
+    case kUtf8WithBom:
+        return size >= 3 ? convertUtf8(s + 3, size - 3, out, outSize, replaced) : 0;
+    case kUtf8:
+        return convertUtf8(s, size, out, outSize, replaced);
+    case kUtf16Le:
+    case kUtf16Be: {
+        int32_t skip = size >= 2 && ((s[0] == 0xFF && s[1] == 0xFE) || (s[0] == 0xFE && s[1] == 0xFF)) ? 2 : 0;
+        return convertUtf16(s + skip, size - skip, encoding == kUtf16Be, out, outSize, replaced);
+    }
+    default: {
+        int32_t length = size < outSize ? size : outSize;
+        for (int32_t i = 0; i < length; i++) out[i] = data[i];
+        return length;
+    }
+    }
+}

@@ -1,0 +1,30 @@
+// The text encodings lyric files come in, and their conversion to the code page 932 bytes the
+// document holds. Shift-JIS files are read as they are; UTF-8 (with or without a byte-order mark)
+// and UTF-16 with a byte-order mark are converted, and a character code page 932 cannot hold
+// becomes a visible "？" and is counted.
+#pragma once
+#include <stdint.h>
+
+enum TextEncoding : int32_t {
+    kShiftJis = 0,
+    kUtf8 = 1,         // without a byte-order mark: told by strict validity with multi-byte sequences
+    kUtf8WithBom = 2,
+    kUtf16Le = 3,      // with a byte-order mark
+    kUtf16Be = 4,
+};
+
+// The encoding of `size` bytes of lyric text.
+TextEncoding detectTextEncoding(const char *data, int32_t size);
+
+// "sjis", "utf-8", "utf-8 bom", "utf-16le", "utf-16be".
+const char *textEncodingName(TextEncoding encoding);
+
+// Converts `size` bytes in `encoding` (byte-order mark included or not) to code page 932 in `out`
+// of `outSize` bytes. Never writes past `out`; stops at a whole character when it is full.
+// Returns the bytes written; `*replaced` counts the characters that became "？".
+int32_t convertToCp932(const char *data, int32_t size, TextEncoding encoding, char *out, int32_t outSize,
+                       int32_t *replaced);
+
+// Appends code point `cp` as code page 932 at `out[*length]` (within `outSize`): 1 when written,
+// 0 when it did not fit. A code point code page 932 cannot hold is written as "？" and counted.
+int appendCodePointAsCp932(uint32_t cp, char *out, int32_t outSize, int32_t *length, int32_t *replaced);

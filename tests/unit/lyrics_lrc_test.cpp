@@ -1,0 +1,231 @@
+// Lyric files in the formats other players and editors exchange: LRC and Enhanced LRC, UTF-8 and
+// UTF-16 text, and the ID3 version 2 title and artist. Japanese characters are written as bytes:
+// UTF-8 "\xE3\x81\x82" is the hiragana A, "\x82\xA0" in code page 932.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lyrics/id3v2.h"
+#include "lyrics/lyrics_reader.h"
+#include "lyrics/text_encoding.h"
+#include "lyrics_test_support.h"
+
+using LrcReading = LyricsTest;
+
+// Rows as the reader leaves them: a row closed by the next one is followed by a terminator (0:0);
+// the last row gets its closing tag when it is wiped.
+TEST_F(LrcReading, LineTagsHeadersAndOffset) {
+    struct Case {
+        const char *what, *file, *rows;
+    } const cases[] = {
+        {"two-digit fraction", "[00:12.34]Hello\n[00:15.00]World",
+         "Hello|1234:0 1500:5 0:0\nWorld|1500:0"},
+        {"three-digit milliseconds and none", "[00:01.234]a\n[01:02]b", "a|123:0 6200:1 0:0\nb|6200:0"},
+        {"one-digit fraction, three-digit minutes", "[001:00.5]a", "a|6050:0"},
+        {"several tags before one text: one row at each time, in time order",
+         "[00:20.00][00:10.00]chorus\n[00:15.00]verse",
+         "chorus|1000:0 1500:6 0:0\nverse|1500:0 2000:5 0:0\nchorus|2000:0"},
+        {"headers are not rows", "[ti:Song]\n[ar:Singer]\n[by:Me]\n[al:Album]\n[length:03:00]\n[la:ja]\n[re:x]\n"
+         "[ve:1]\n[xyz:unknown]\n[00:01.00]a", "a|100:0"},
+        {"positive offset shows lyrics earlier", "[offset:+500]\n[00:10.00]a\n[00:20.00]b",
+         "a|950:0 1950:1 0:0\nb|1950:0"},
+        {"negative offset later", "[offset:-500]\n[00:10.00]a", "a|1050:0"},
+        {"an offset past the start keeps 0", "[offset:5000]\n[00:01.00]a", "a|0:0"},
+        {"the colon form of our own files", "[00:01:50]a", "a|150:0"},
+        {"broken tags are text", "[00:1x.00]a\n[00:02.00]b", "b|200:0"},
+    };
+    useDefaultFont();
+    for (const Case &c : cases) {
+        ASSERT_EQ(parseText(c.file, kFormLrc), 1) << c.what;
+        EXPECT_EQ(documentSummary(lyrics), c.rows) << c.what;
+    }
+    ASSERT_EQ(parseText("[ti:Song]\n[ar:Singer]\n[by:Me]\n[00:01.00]a", kFormLrc), 1);
+    EXPECT_STREQ(lyrics.songInfo.title, "Song");
+    EXPECT_STREQ(lyrics.songInfo.artist, "Singer");
+    EXPECT_STREQ(lyrics.songInfo.moaBy, "Me");
+}
+
+TEST_F(LrcReading, WordTagsBecomeInlineTags) {
+    struct Case {
+        const char *what, *file, *rows;
+    } const cases[] = {
+        {"word by word with a closing tag", "[00:10.00]<00:10.00>Hel<00:10.50>lo <00:11.00>",
+         "Hello |1000:0 1050:3 1100:6"},
+        {"the first word later than the line tag starts the line", "[00:10.00]<00:10.40>ab<00:11.00>cd",
+         "abcd|1040:0 1100:2"},
+        {"repeated line keeps its inner timing", "[00:10.00][00:20.00]<00:10.00>a<00:10.50>b<00:11.00>",
+         "ab|1000:0 1050:1 1100:2\nab|2000:0 2050:1 2100:2"},
+        {"double-byte words", "[00:01.00]\x82\xa0<00:01.50>\x82\xa2<00:02.00>", "\x82\xa0\x82\xa2|100:0 150:2 200:4"},
+    };
+    useDefaultFont();
+    for (const Case &c : cases) {
+        ASSERT_EQ(parseText(c.file, kFormLrc), 1) << c.what;
+        EXPECT_EQ(documentSummary(lyrics), c.rows) << c.what;
+    }
+}
+
+TEST_F(LrcReading, MoreWordTagsThanSlotsMergeTheClosest) {
+    useDefaultFont();
+    // Twelve words: the gaps after "c", "f" and "i" are the shortest (10 cs) and go first.
+    std::string line = "[00:10.00]";
+    const char *words = "abcdefghijkl";
+    int times[] = {1000, 1100, 1200, 1210, 1300, 1400, 1410, 1500, 1600, 1610, 1700, 1800};
+    for (int w = 0; w < 12; w++) {
+        char tag[16];
+        snprintf(tag, sizeof tag, "<00:%02d.%02d>", times[w] / 100, times[w] % 100);
+        line += tag;
+        line += words[w];
+    }
+    line += "<00:19.00>";
+    ASSERT_EQ(parseText(line, kFormLrc), 1);
+    EXPECT_EQ(documentSummary(lyrics),
+              "abcdefghijkl|1000:0 1100:1 1200:2 1300:4 1400:5 1500:7 1600:8 1700:10 1800:11 1900:12");
+}
+
+TEST_F(LrcReading, TextEncodingsAreConvertedAndCounted) {
+    struct Case {
+        const char *what;
+        std::string bytes;
+        TextEncoding encoding;
+        std::string cp932;
+        int32_t replaced;
+    } const cases[] = {
+        {"Shift-JIS as it is", "\x82\xa0\x82\xa2", kShiftJis, "\x82\xa0\x82\xa2", 0},
+        {"ASCII is Shift-JIS", "abc", kShiftJis, "abc", 0},
+        {"UTF-8 without a mark", "a\xE3\x81\x82", kUtf8, "a\x82\xa0", 0},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF\xE3\x81\x82", kUtf8WithBom, "\x82\xa0", 0},
+        {"UTF-16 little-endian", std::string("\xFF\xFE\x42\x30\x61\x00", 6), kUtf16Le, "\x82\xa0" "a", 0},
+        {"UTF-16 big-endian", std::string("\xFE\xFF\x30\x42\x00\x61", 6), kUtf16Be, "\x82\xa0" "a", 0},
+        {"half-width katakana", "\xEF\xBD\xB1", kUtf8, "\xb1", 0},
+        {"a character outside code page 932", "a\xF0\x9F\x98\x80" "b", kUtf8, "a\x81\x48" "b", 1},
+        {"a surrogate pair in UTF-16", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), kUtf16Le, "\x81\x48", 1},
+        {"a broken sequence after a mark", "\xEF\xBB\xBF\xE3\x81", kUtf8WithBom, "\x81\x48\x81\x48", 2},
+    };
+    for (const Case &c : cases) {
+        TextEncoding found = detectTextEncoding(c.bytes.data(), (int32_t)c.bytes.size());
+        EXPECT_EQ(found, c.encoding) << c.what;
+        char out[64];
+        int32_t replaced = -1;
+        int32_t n = convertToCp932(c.bytes.data(), (int32_t)c.bytes.size(), found, out, sizeof out, &replaced);
+        EXPECT_EQ(std::string(out, (size_t)n), c.cp932) << c.what;
+        EXPECT_EQ(replaced, c.replaced) << c.what;
+    }
+    // A full output stops at a whole character.
+    char small[3];
+    int32_t replaced = 0;
+    EXPECT_EQ(convertToCp932("\xE3\x81\x82\xE3\x81\x82", 6, kUtf8, small, sizeof small, &replaced), 2);
+}
+
+TEST_F(LrcReading, FilesBesideTheSong) {
+    std::string dir = scratchDir("lrc");
+    useDefaultFont();
+    std::string song = dir + "/song.mp3";
+    // An LRC file read as ".txt": its tags are LRC.
+    writeFile(dir + "/song.txt", "\xEF\xBB\xBF[ar:A]\r\n[00:12.34]\xE3\x81\x82\r\n");
+    ASSERT_EQ(readLyrics(song.c_str(), testReadOptions()), 1);
+    EXPECT_EQ(documentSummary(lyrics), "\x82\xa0|1234:0");
+    EXPECT_STREQ(lastLyricsSource().format, "lrc");
+    EXPECT_EQ(lastLyricsSource().encoding, kUtf8WithBom);
+    // Our own ".txt" tags stay ours.
+    writeFile(dir + "/song.txt", "[00:12]a");
+    ASSERT_EQ(readLyrics(song.c_str(), testReadOptions()), 1);
+    EXPECT_EQ(documentSummary(lyrics), "a|1200:0");
+    EXPECT_STREQ(lastLyricsSource().format, "txt");
+    // ".lrc" comes after ".moa" and ".txt".
+    writeFile(dir + "/song.lrc", "[00:01.00]from lrc");
+    ASSERT_EQ(readLyrics(song.c_str(), testReadOptions()), 1);
+    EXPECT_STREQ(lastLyricsSource().format, "txt");
+    remove((dir + "/song.txt").c_str());
+    ASSERT_EQ(readLyrics(song.c_str(), testReadOptions()), 1);
+    EXPECT_STREQ(lyrics.lines[0].text, "from lrc");
+    EXPECT_STREQ(lastLyricsSource().format, "lrc");
+    remove((dir + "/song.lrc").c_str());
+}
+
+// An ID3 version 2 tag with the given frames (each: id, flags, data).
+static std::string id3v2Tag(int version, unsigned char flags, const std::string &frames) {
+    std::string tag = "ID3";
+    tag += (char)version;
+    tag += '\0';
+    tag += (char)flags;
+    uint32_t size = (uint32_t)frames.size();
+    for (int shift : {21, 14, 7, 0}) tag += (char)((size >> shift) & 0x7F);
+    return tag + frames;
+}
+
+static std::string id3v2Frame(int version, const char *id, const std::string &data, unsigned char format = 0) {
+    std::string frame = id;
+    uint32_t size = (uint32_t)data.size();
+    for (int k = 0; k < 4; k++) {
+        int shift = version == 4 ? 21 - 7 * k : 24 - 8 * k;
+        frame += (char)((size >> shift) & (version == 4 ? 0x7F : 0xFF));
+    }
+    frame += '\0';
+    frame += (char)format;
+    return frame + data;
+}
+
+// Every 0xFF gets a 0x00 after it, as a writer does to a tag it unsynchronises.
+static std::string unsynchronised(const std::string &bytes) {
+    std::string out;
+    for (char c : bytes) {
+        out += c;
+        if ((unsigned char)c == 0xFF) out += '\0';
+    }
+    return out;
+}
+
+TEST(Id3v2, TitleAndArtistInEachEncoding) {
+    struct Case {
+        const char *what;
+        std::string tag;
+        const char *title, *artist;
+    } const cases[] = {
+        {"2.3 ISO-8859-1", id3v2Tag(3, 0, id3v2Frame(3, "TIT2", std::string("\0Caf\xE9", 5)) +
+                                                 id3v2Frame(3, "TPE1", std::string("\0Me", 3))),
+         "Caf\x81\x48", "Me"},
+        {"2.3 UTF-16 with a mark", id3v2Tag(3, 0, id3v2Frame(3, "TIT2", std::string("\x01\xFF\xFE\x42\x30\0\0", 7))),
+         "\x82\xa0", ""},
+        {"2.4 UTF-16 big-endian", id3v2Tag(4, 0, id3v2Frame(4, "TPE1", std::string("\x02\x30\x42", 3))), "",
+         "\x82\xa0"},
+        {"2.4 UTF-8, two strings", id3v2Tag(4, 0, id3v2Frame(4, "TIT2", std::string("\x03\xE3\x81\x82\0x", 6))),
+         "\x82\xa0", ""},
+        {"other frames first", id3v2Tag(4, 0, id3v2Frame(4, "TALB", std::string("\x00Album", 6)) +
+                                                  id3v2Frame(4, "TIT2", std::string("\x00T", 2))),
+         "T", ""},
+        {"2.3 extended header", id3v2Tag(3, 0x40, std::string("\0\0\0\x06\0\0\0\0\0\0", 10) +
+                                                      id3v2Frame(3, "TIT2", std::string("\0X", 2))),
+         "X", ""},
+        {"2.3 unsynchronised tag", id3v2Tag(3, 0x80, unsynchronised(id3v2Frame(3, "TIT2", "\x01\xFF\xFE\x42\x30"))),
+         "\x82\xa0", ""},
+        {"2.4 data length indicator", id3v2Tag(4, 0, id3v2Frame(4, "TIT2", std::string("\0\0\0\x02\0Y", 6), 0x01)),
+         "Y", ""},
+    };
+    for (const Case &c : cases) {
+        char title[64], artist[64];
+        int32_t replaced;
+        EXPECT_EQ(parseId3v2TitleArtist((const unsigned char *)c.tag.data(), (int32_t)c.tag.size(), title,
+                                        sizeof title, artist, sizeof artist, &replaced),
+                  1)
+            << c.what;
+        EXPECT_STREQ(title, c.title) << c.what;
+        EXPECT_STREQ(artist, c.artist) << c.what;
+    }
+    struct Refused {
+        const char *what;
+        std::string tag;
+    } const refused[] = {
+        {"no tag", "audio"},
+        {"version 2.2", id3v2Tag(2, 0, id3v2Frame(3, "TT2", std::string("\0x", 2)))},
+        {"a frame longer than the tag", id3v2Tag(3, 0, id3v2Frame(3, "TIT2", "\0abc").substr(0, 12))},
+        {"compressed", id3v2Tag(4, 0, id3v2Frame(4, "TIT2", std::string("\0x", 2), 0x08))},
+    };
+    for (const Refused &c : refused) {
+        char title[8], artist[8];
+        int32_t replaced;
+        EXPECT_EQ(parseId3v2TitleArtist((const unsigned char *)c.tag.data(), (int32_t)c.tag.size(), title,
+                                        sizeof title, artist, sizeof artist, &replaced),
+                  0)
+            << c.what;
+    }
+}
