@@ -43,7 +43,7 @@ static ReadOptions readOptionsOfRunningModule() {
 int loadSongLyrics(VisModule *module, int32_t index) {
     int found = loadHostSongLyrics(module, index, settings.Lyrics_path, readOptionsOfRunningModule());
     if (!found) return 0;  // an empty playlist changes nothing
-    clearUndoHistory();
+    clearUndoHistory(recorder);
     resetLineSlots(lineSlots);
     return 1;
 }

@@ -1,8 +1,8 @@
 #include "recorder/mouse_tracking.h"
 
 #include "display/line_slot.h"
-#include "lyrics/lyrics_document.h"
 #include "display/recorder_frame.h"
+#include "lyrics/lyrics_document.h"
 #include "recorder/recorder_state.h"
 #include "recorder/tag_edit.h"
 
@@ -26,27 +26,28 @@ static int32_t characterOffsets(const char *text, int32_t length, int32_t off[kM
 // Points the pointer went past without taking them (a narrow character whose second point lies
 // beyond the next one's first, or a jump at the end of the line) count as passed now: otherwise
 // the line would be timed with a sample left over from an earlier line.
-static void fillSamplesUpTo(int32_t last, int32_t now) {
-    int32_t from = recorder.trackingHigh > 1 ? recorder.trackingHigh - 1 : 0;
-    for (int32_t i = from; i <= last && i < kTrackingSampleCount; i++) recorder.trackingSamples[i] = now;
+static void fillSamplesUpTo(RecorderState &state, int32_t last, int32_t now) {
+    int32_t from = state.trackingHigh > 1 ? state.trackingHigh - 1 : 0;
+    for (int32_t i = from; i <= last && i < kTrackingSampleCount; i++) state.trackingSamples[i] = now;
 }
 
-static void takeSample(int32_t index, int32_t now) {
+static void takeSample(RecorderState &state, int32_t index, int32_t now) {
     if (index < 0 || index >= kTrackingSampleCount) return;
-    fillSamplesUpTo(index, now);
-    recorder.trackingHigh = index + 2;
+    fillSamplesUpTo(state, index, now);
+    state.trackingHigh = index + 2;
 }
 
 // Records the moments the pointer first passes one and two thirds of each character.
-static void sampleLine(const LyricLine &row, int32_t x, int32_t now, MeasureTextFn measure, void *context) {
+static void sampleLine(RecorderState &state, const LyricLine &row, int32_t x, int32_t now, MeasureTextFn measure,
+                       void *context) {
     int32_t off[kMaxCharacters + 1];
     int32_t n = characterOffsets(row.text, textLengthOf(row), off);
     int32_t prev = 0;
     for (int32_t k = 0; k < n && prev < x; k++) {
         int32_t cur = measure(context, row.text, off[k + 1]);
         int32_t w = cur - prev;
-        if (prev + w / 3 < x && recorder.trackingHigh < 2 * k + 2) takeSample(2 * k, now);
-        if (prev + (2 * w) / 3 + 3 < x && recorder.trackingHigh < 2 * k + 3) takeSample(2 * k + 1, now);
+        if (prev + w / 3 < x && state.trackingHigh < 2 * k + 2) takeSample(state, 2 * k, now);
+        if (prev + (2 * w) / 3 + 3 < x && state.trackingHigh < 2 * k + 3) takeSample(state, 2 * k + 1, now);
         prev = cur;
     }
 }
@@ -54,9 +55,10 @@ static void sampleLine(const LyricLine &row, int32_t x, int32_t now, MeasureText
 // Tags where the pace of the samples changes: the start, up to seven in-line tags, the closing
 // tag. Slots after the closing tag are emptied so that no tag of an earlier timing remains
 // behind it.
-static void deriveTags(LyricLine &row, const int32_t off[], int32_t n, int32_t length, int32_t now) {
-    const int32_t *s = recorder.trackingSamples;
-    row.tags[0].time = recorder.trackingStartTime;
+static void deriveTags(const RecorderState &state, LyricLine &row, const int32_t off[], int32_t n, int32_t length,
+                       int32_t now) {
+    const int32_t *s = state.trackingSamples;
+    row.tags[0].time = state.trackingStartTime;
     row.tags[0].pos = 0;
     int32_t t = 1;
     double pace = (double)s[1] - s[0];
@@ -84,62 +86,64 @@ static void deriveTags(LyricLine &row, const int32_t off[], int32_t n, int32_t l
     }
 }
 
-static void restartOnOtherRow() {
-    recorder.currentRow = 1 - recorder.currentRow;
-    recorder.mouseX = kTrackingTextLeft;
-    recorder.trackingHigh = 0;
-    recorder.trackingStarted = 0;
-    recorder.pointerCountdown = kTrackingPointerCountdown;
+static void restartOnOtherRow(RecorderState &state) {
+    state.currentRow = 1 - state.currentRow;
+    state.mouseX = kTrackingTextLeft;
+    state.trackingHigh = 0;
+    state.trackingStarted = 0;
+    state.pointerCountdown = kTrackingPointerCountdown;
 }
 
-static int32_t currentRowTextLength() {
-    int32_t line = currentLine();
-    return line < 0 ? 0 : textLengthOf(lyrics.lines[line]);
+static int32_t currentRowTextLength(const EditTarget &edit) {
+    int32_t line = currentLine(edit);
+    return line < 0 ? 0 : textLengthOf(edit.doc.lines[line]);
 }
 
-static TrackingResult finishLine(int32_t line, int32_t now) {
-    LyricLine &row = lyrics.lines[line];
+static TrackingResult finishLine(const EditTarget &edit, int32_t line, int32_t now) {
+    RecorderState &state = edit.state;
+    LyricLine &row = edit.doc.lines[line];
     int32_t length = textLengthOf(row);
     int32_t off[kMaxCharacters + 1];
     int32_t n = characterOffsets(row.text, length, off);
-    fillSamplesUpTo(2 * n - 1, now);
-    deriveTags(row, off, n, length, now);
-    recorder.modified = 1;
-    lineSlots[recorder.currentRow].dirty = 1;
-    restartOnOtherRow();
+    fillSamplesUpTo(state, 2 * n - 1, now);
+    deriveTags(state, row, off, n, length, now);
+    state.modified = 1;
+    edit.slots[state.currentRow].dirty = 1;
+    restartOnOtherRow(state);
     TrackingResult result = {1, 1, 0};
     // The end of the lyrics: the next row has no text (or lies past the document).
-    if (currentRowTextLength() == 0) {
-        recorder.trackingArmed = 0;
-        recorder.trackingActive = 0;
+    if (currentRowTextLength(edit) == 0) {
+        state.trackingArmed = 0;
+        state.trackingActive = 0;
         result.trackingEnded = 1;
     }
     return result;
 }
 
-TrackingResult trackMouseMove(MeasureTextFn measure, void *context, int displayOnlyWindow) {
+TrackingResult trackMouseMove(const EditTarget &edit, MeasureTextFn measure, void *context, int displayOnlyWindow,
+                              int32_t hostPlayState) {
+    RecorderState &state = edit.state;
     TrackingResult none = {0, 0, 0};
-    if (!recorder.trackingActive || displayOnlyWindow || hostPlayState == 0 || !measure) return none;
-    int32_t line = currentLine();
+    if (!state.trackingActive || displayOnlyWindow || hostPlayState == 0 || !measure) return none;
+    int32_t line = currentLine(edit);
     if (line < 0) return none;
-    int32_t now = nowCs();
-    if (!recorder.trackingStarted && recorder.mouseX > kTrackingStartFromX) {
-        recorder.trackingStarted = 1;
-        recorder.trackingStartTime = now;
+    int32_t now = nowCs(edit);
+    if (!state.trackingStarted && state.mouseX > kTrackingStartFromX) {
+        state.trackingStarted = 1;
+        state.trackingStartTime = now;
     }
-    sampleLine(lyrics.lines[line], recorder.mouseX - kTrackingTextLeft, now, measure, context);
-    if (recorder.mouseX >= lineSlots[recorder.currentRow].lineWidth + kTrackingTextLeft) return finishLine(line, now);
+    sampleLine(state, edit.doc.lines[line], state.mouseX - kTrackingTextLeft, now, measure, context);
+    if (state.mouseX >= edit.slots[state.currentRow].lineWidth + kTrackingTextLeft) return finishLine(edit, line, now);
     return none;
 }
 
-TrackingResult switchTrackingRow() {
+TrackingResult switchTrackingRow(RecorderState &state) {
     TrackingResult result = {0, 0, 0};
-    if (recorder.currentRow != 0 && recorder.currentRow != 1) recorder.currentRow = 0;
-    restartOnOtherRow();
+    if (state.currentRow != 0 && state.currentRow != 1) state.currentRow = 0;
+    restartOnOtherRow(state);
     result.rowSwitched = 1;
     return result;
 }
-
 void resumeMouseTracking(RecorderState &state) {
     state.trackingActive = 1;
     state.trackingStarted = 0;

@@ -2,18 +2,21 @@
 // with the singing; the moments the pointer passes each character give the line's tags.
 //
 // How the window uses it (it keeps `recorder.mouseX`/`mouseY` up to date first):
-//   mouse move                    TrackingResult r = trackMouseMove(measureWithWindowFont, dc, displayOnly);
-//   right button while tracking   TrackingResult r = switchTrackingRow();
+//   mouse move                    TrackingResult r = trackMouseMove(edit, measureWithWindowFont, dc,
+//                                                                   displayOnly, hostPlayState);
+//   right button while tracking   TrackingResult r = switchTrackingRow(recorder);
 // then, for r.rowSwitched, put the pointer at the start of the new current row (mouseX is 16 again)
 // and redraw; r.trackingEnded means tracking stopped by itself (a row without text was reached).
 // trackMouseMove does nothing unless `recorder.trackingActive` is set, the window edits (not
 // display-only) and the host is not stopped. The measure callback gives the pixel width of the
-// first `count` bytes of a text in the font the window draws the line with. Now is playPosMs / 10.
+// first `count` bytes of a text in the font the window draws the line with. Now is the edit's
+// posMs / 10.
 #pragma once
 #include <stdint.h>
 
 #include "display/player_slot.h"
 #include "recorder/recorder_state.h"
+#include "recorder/tag_edit.h"
 
 enum {
     kTrackingTextLeft = 16,      // the line text starts 16 pixels from the window's left edge
@@ -36,6 +39,7 @@ void resumeMouseTracking(RecorderState &state);
 // Tracking starts on the first row (the T key, and a new song while RunAfterMode is on).
 void startMouseTracking(RecorderState &state);
 
-TrackingResult trackMouseMove(MeasureTextFn measure, void *context, int displayOnlyWindow);
+TrackingResult trackMouseMove(const EditTarget &edit, MeasureTextFn measure, void *context, int displayOnlyWindow,
+                              int32_t hostPlayState);
 // Leaves the tracked line as it was and goes on with the other row.
-TrackingResult switchTrackingRow();
+TrackingResult switchTrackingRow(RecorderState &state);

@@ -3,16 +3,31 @@
 #pragma once
 #include <stdint.h>
 
+#include "lyrics/lyrics_document.h"
+
 enum { kUndoPlaces = 10, kTrackingSampleCount = 2 * 160 };
 
 enum UndoKind : int32_t { Retimed = 1, Added = 2, Deleted = 3, LineShifted = 5 };
 
+// One tag slot as it was before an edit.
+struct UndoChange {
+    int32_t line;
+    int32_t slot;
+    TimeTag before;
+};
+
+// An edit changes the slots of its own row (all ten at most), the previous row's closing tag, and
+// through the closing-tag completion two slots of each row it completes.
+enum { kUndoChanges = 2 * kWorkingSlots + 4 };
+
 struct UndoRecord {
-    int32_t kind;
+    int32_t kind;  // what the edit was (UndoKind) and where
     int32_t line;
     int32_t index;
     int32_t pos;
     int32_t time;
+    int32_t changeCount;  // the slots it changed, put back by undo
+    UndoChange changes[kUndoChanges];
 };
 
 struct RecorderState {

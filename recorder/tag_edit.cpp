@@ -7,11 +7,10 @@
 //   [SECTION] Shifts in time
 #include "recorder/tag_edit.h"
 
+#include <assert.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "display/line_slot.h"
-#include "lyrics/lyrics_document.h"
 #include "display/recorder_frame.h"
 #include "resources/texts.h"
 
@@ -25,17 +24,18 @@ static void tellStatus(const char *text) {
 // [SECTION] Row and slot helpers
 //-----------------------------------------------------------------------------
 
-int32_t nowCs() { return (int32_t)(playPosMs / 10u); }
+int32_t nowCs(const EditTarget &edit) { return (int32_t)(edit.posMs / 10u); }
 
 static int isValidRow(int32_t line) { return line >= 0 && line < kMaxLines; }
 
-int32_t currentLine() {
-    if (recorder.currentRow != 0 && recorder.currentRow != 1) return -1;
-    int32_t line = lineSlots[recorder.currentRow].line;
-    return isRowInDocument(lyrics, line) ? line : -1;
+int32_t currentLine(const EditTarget &edit) {
+    int32_t row = edit.state.currentRow;
+    if (row != 0 && row != 1) return -1;
+    int32_t line = edit.slots[row].line;
+    return isRowInDocument(edit.doc, line) ? line : -1;
 }
 
-static void markBothSlotsDirty() { lineSlots[0].dirty = lineSlots[1].dirty = 1; }
+static void markBothSlotsDirty(const EditTarget &edit) { edit.slots[0].dirty = edit.slots[1].dirty = 1; }
 
 // A slot above the start tag with position 0 is empty: it ends the line's tag list.
 static int isSlotInUse(const LyricLine &line, int32_t k) { return k == 0 || line.tags[k].pos != 0; }
@@ -57,9 +57,9 @@ static void shiftLine(LyricLine &row, int64_t delta) {
 // [SECTION] Slot primitives
 //-----------------------------------------------------------------------------
 
-int insertTag(int32_t line, int32_t index, int32_t pos, int32_t time) {
+int insertTag(LyricsDocument &doc, int32_t line, int32_t index, int32_t pos, int32_t time) {
     if (!isValidRow(line) || index < 0 || index > kWorkingSlots - 2) return 0;
-    LyricLine &row = lyrics.lines[line];
+    LyricLine &row = doc.lines[line];
     // A full line would lose its last tag (often the closing one) without a word: refuse instead.
     if (isSlotInUse(row, kWorkingSlots - 1)) return 0;
     for (int32_t k = kWorkingSlots - 1; k > index; k--) row.tags[k] = row.tags[k - 1];
@@ -72,9 +72,9 @@ int insertTag(int32_t line, int32_t index, int32_t pos, int32_t time) {
     return 1;
 }
 
-int deleteTag(int32_t line, int32_t index) {
+int deleteTag(LyricsDocument &doc, int32_t line, int32_t index) {
     if (!isValidRow(line) || index < 0 || index > kWorkingSlots - 2) return 0;
-    LyricLine &row = lyrics.lines[line];
+    LyricLine &row = doc.lines[line];
     for (int32_t k = index; k < kWorkingSlots - 1; k++) row.tags[k] = row.tags[k + 1];
     // Keeping slot 9 would leave the last tag twice in a full line.
     row.tags[kWorkingSlots - 1].time = kNoTime;
@@ -85,58 +85,87 @@ int deleteTag(int32_t line, int32_t index) {
 //-----------------------------------------------------------------------------
 // [SECTION] Undo history
 //-----------------------------------------------------------------------------
+// An undo record keeps every slot its edit changed as it was before, and undo puts those slots
+// back: the document is then exactly as before the edit, whatever the edit moved along (the
+// previous line's closing tag, the tags a closing-tag completion wrote) and whatever has filled
+// the row since.
 
 enum { kMaxUndoable = kUndoPlaces - 1 };
 
-static int32_t undoCountInRange() {
-    int32_t n = recorder.undoCount;
+// The history count is the window's own state; a count out of range is mended rather than trusted
+// as an index.
+static int32_t undoCountInRange(const RecorderState &state) {
+    int32_t n = state.undoCount;
     return n < 0 ? 0 : (n > kMaxUndoable ? kMaxUndoable : n);
 }
 
-void clearUndoHistory() { recorder.undoCount = 0; }
+void clearUndoHistory(RecorderState &state) { state.undoCount = 0; }
 
-void pushUndo(const UndoRecord &record) {
-    int32_t n = undoCountInRange();
-    recorder.undoHistory[n] = record;
+void pushUndo(RecorderState &state, const UndoRecord &record) {
+    int32_t n = undoCountInRange(state);
+    state.undoHistory[n] = record;
     if (n < kMaxUndoable) {
-        recorder.undoCount = n + 1;
+        state.undoCount = n + 1;
         return;
     }
-    memmove(&recorder.undoHistory[0], &recorder.undoHistory[1], kMaxUndoable * sizeof(UndoRecord));
-    recorder.undoCount = kMaxUndoable;
+    memmove(&state.undoHistory[0], &state.undoHistory[1], kMaxUndoable * sizeof(UndoRecord));
+    state.undoCount = kMaxUndoable;
 }
 
-static void revert(const UndoRecord &r) {
-    if (!isValidRow(r.line) || r.index < 0 || r.index >= kWorkingSlots) return;
-    switch (r.kind) {
-    case Retimed: lyrics.lines[r.line].tags[r.index].time = r.time; break;
-    case Added: deleteTag(r.line, r.index + 1); break;
-    case Deleted: insertTag(r.line, r.index, r.pos, r.time); break;
-    case LineShifted: shiftLine(lyrics.lines[r.line], -(int64_t)r.time); break;
-    default: break;
+static UndoRecord newRecord(int32_t kind, int32_t line, int32_t index, int32_t pos, int32_t time) {
+    UndoRecord record = {};
+    record.kind = kind;
+    record.line = line;
+    record.index = index;
+    record.pos = pos;
+    record.time = time;
+    return record;
+}
+
+static int isSameTag(const TimeTag &a, const TimeTag &b) { return a.time == b.time && a.pos == b.pos; }
+
+// Notes the slots of row `line` that differ from `before`, all of them or (without room for all)
+// none: a row is never put back half.
+static void noteRowChanges(UndoRecord &record, int32_t line, const TimeTag before[kWorkingSlots],
+                           const LyricLine &after) {
+    int32_t changed = 0;
+    for (int32_t k = 0; k < kWorkingSlots; k++) changed += !isSameTag(before[k], after.tags[k]);
+    if (record.changeCount + changed > kUndoChanges) return;
+    for (int32_t k = 0; k < kWorkingSlots; k++) {
+        if (isSameTag(before[k], after.tags[k])) continue;
+        UndoChange change = {line, k, before[k]};
+        record.changes[record.changeCount++] = change;
     }
 }
 
-int undoLast() {
-    int32_t n = undoCountInRange();
+static void copyWorkingSlots(TimeTag out[kWorkingSlots], const LyricLine &row) {
+    memcpy(out, row.tags, kWorkingSlots * sizeof(TimeTag));
+}
+
+static void putBack(LyricsDocument &doc, const UndoRecord &record) {
+    assert(record.changeCount >= 0 && record.changeCount <= kUndoChanges && "an undo record holds its changes");
+    for (int32_t i = record.changeCount - 1; i >= 0; i--) {
+        const UndoChange &c = record.changes[i];
+        assert(isValidRow(c.line) && c.slot >= 0 && c.slot < kWorkingSlots && "a change names a working slot");
+        doc.lines[c.line].tags[c.slot] = c.before;
+    }
+}
+
+int undoLast(const EditTarget &edit) {
+    int32_t n = undoCountInRange(edit.state);
     if (n == 0) {
-        recorder.undoCount = 0;
+        edit.state.undoCount = 0;
         return 0;
     }
-    recorder.undoCount = n - 1;
-    revert(recorder.undoHistory[n - 1]);
-    markBothSlotsDirty();
+    edit.state.undoCount = n - 1;
+    putBack(edit.doc, edit.state.undoHistory[n - 1]);
+    markBothSlotsDirty(edit);
     return 1;
 }
 
-int undoEdit() {
+int undoEdit(const EditTarget &edit) {
     tellStatus(kTextUndone);
-    return undoLast();
-}
-
-static void recordEdit(int32_t kind, int32_t line, int32_t index, int32_t pos, int32_t time) {
-    UndoRecord record = {kind, line, index, pos, time};
-    pushUndo(record);
+    return undoLast(edit);
 }
 
 //-----------------------------------------------------------------------------
@@ -166,30 +195,61 @@ static int hasSecondTag(const LyricLine &row, int32_t i) {
     return i + 1 < kWorkingSlots && isSlotInUse(row, i + 1) && row.tags[i + 1].pos == row.tags[i].pos;
 }
 
-static void retimeWithUndo(int32_t line, int32_t slot, int32_t now) {
-    TimeTag &tag = lyrics.lines[line].tags[slot];
-    recordEdit(Retimed, line, slot, 0, tag.time);
+// The previous row keeps ending where this one begins: its closing tag moves along when it stood
+// at this row's old start.
+static void moveClosingTagOfPreviousRow(LyricsDocument &doc, int32_t line, int32_t oldStart, int32_t now,
+                                        UndoRecord &record) {
+    if (line <= 0) return;
+    LyricLine &prev = doc.lines[line - 1];
+    int32_t length = textLengthOf(prev);
+    if (length == 0) return;  // an empty row has no closing tag, only empty slots at position 0
+    for (int32_t j = 1; j < kWorkingSlots; j++) {
+        if (prev.tags[j].pos != length) continue;
+        if (prev.tags[j].time != oldStart) return;
+        TimeTag before[kWorkingSlots];
+        copyWorkingSlots(before, prev);
+        prev.tags[j].time = now;
+        noteRowChanges(record, line - 1, before, prev);
+        return;
+    }
+}
+
+// A new time for slot `slot`; at the line start (without Ctrl) the previous row's closing tag
+// goes along.
+static void retimeWithUndo(const EditTarget &edit, int32_t line, int32_t slot, int32_t now, int withPreviousRow) {
+    LyricLine &row = edit.doc.lines[line];
+    UndoRecord record = newRecord(Retimed, line, slot, 0, row.tags[slot].time);
+    TimeTag before[kWorkingSlots];
+    copyWorkingSlots(before, row);
+    if (withPreviousRow) moveClosingTagOfPreviousRow(edit.doc, line, row.tags[0].time, now, record);
     tellStatus(kTextTagOverwritten);
-    tag.time = now;
+    row.tags[slot].time = now;
+    noteRowChanges(record, line, before, row);
+    pushUndo(edit.state, record);
 }
 
 // The new tag goes right after the `before` tags in front of it.
-static int addTagAfter(int32_t line, int32_t before, int32_t caret, int32_t now) {
+static int addTagAfter(const EditTarget &edit, int32_t line, int32_t before, int32_t caret, int32_t now) {
     int32_t slot = before + 1;
-    LyricLine &row = lyrics.lines[line];
+    LyricLine &row = edit.doc.lines[line];
     if (slot > kWorkingSlots - 2 || isSlotInUse(row, kWorkingSlots - 1)) return 0;
-    recordEdit(Added, line, before, row.tags[before].pos, row.tags[before].time);
+    UndoRecord record = newRecord(Added, line, before, row.tags[before].pos, row.tags[before].time);
+    TimeTag old[kWorkingSlots];
+    copyWorkingSlots(old, row);
     tellStatus(kTextTagAdded);
-    return insertTag(line, slot, caret, now);
+    int inserted = insertTag(edit.doc, line, slot, caret, now);
+    noteRowChanges(record, line, old, row);
+    pushUndo(edit.state, record);
+    return inserted;
 }
 
 // The first earlier timed row whose text begins with the whole (non-empty) text of `line`.
-static int32_t findEarlierOccurrence(int32_t line) {
-    const LyricLine &row = lyrics.lines[line];
+static int32_t findEarlierOccurrence(const LyricsDocument &doc, int32_t line) {
+    const LyricLine &row = doc.lines[line];
     int32_t length = textLengthOf(row);
     if (length == 0) return -1;
     for (int32_t k = 0; k < line; k++) {
-        const LyricLine &earlier = lyrics.lines[k];
+        const LyricLine &earlier = doc.lines[k];
         if (earlier.tags[0].time != kNoTime && memcmp(earlier.text, row.text, (size_t)length) == 0) return k;
     }
     return -1;
@@ -197,9 +257,9 @@ static int32_t findEarlierOccurrence(int32_t line) {
 
 // Gives `line` (which starts now) the in-line tags of the earlier row `k`, at the same distances
 // from the start. Tags of `k` past the end of this line's text are not taken: its list ends there.
-static void copyTagPattern(int32_t line, int32_t k, int32_t now) {
-    LyricLine &row = lyrics.lines[line];
-    const LyricLine &from = lyrics.lines[k];
+static void copyTagPattern(LyricsDocument &doc, int32_t line, int32_t k, int32_t now) {
+    LyricLine &row = doc.lines[line];
+    const LyricLine &from = doc.lines[k];
     int32_t length = textLengthOf(row);
     int32_t offset = now - from.tags[0].time;
     int ended = 0;
@@ -218,55 +278,40 @@ static void copyTagPattern(int32_t line, int32_t k, int32_t now) {
     }
 }
 
-static void startRepeatedLine(int32_t line, int32_t now) {
-    lyrics.lines[line].tags[0].time = now;
-    int32_t k = findEarlierOccurrence(line);
-    if (k >= 0) copyTagPattern(line, k, now);
+static void startRepeatedLine(LyricsDocument &doc, int32_t line, int32_t now) {
+    doc.lines[line].tags[0].time = now;
+    int32_t k = findEarlierOccurrence(doc, line);
+    if (k >= 0) copyTagPattern(doc, line, k, now);
 }
 
-// The previous row keeps ending where this one begins: its closing tag moves along when it stood
-// at this row's old start.
-static void moveClosingTagOfPreviousRow(int32_t line, int32_t oldStart, int32_t now) {
-    if (line <= 0) return;
-    LyricLine &prev = lyrics.lines[line - 1];
-    int32_t length = textLengthOf(prev);
-    if (length == 0) return;  // an empty row has no closing tag, only empty slots at position 0
-    for (int32_t j = 1; j < kWorkingSlots; j++) {
-        if (prev.tags[j].pos != length) continue;
-        if (prev.tags[j].time == oldStart) prev.tags[j].time = now;
-        return;
-    }
-}
-
-static int placeTagAt(int32_t line, int32_t caret, int ctrlHeld, int32_t now) {
-    const LyricLine &row = lyrics.lines[line];
+static int placeTagAt(const EditTarget &edit, int32_t line, int32_t caret, int ctrlHeld, int32_t now) {
+    const LyricLine &row = edit.doc.lines[line];
     TagAtCaret at = findTagAtCaret(row, caret);
     int32_t i = at.found;
-    if (i < 0) return addTagAfter(line, at.before, caret, now);
+    if (i < 0) return addTagAfter(edit, line, at.before, caret, now);
     if (ctrlHeld && caret == 0) {
-        startRepeatedLine(line, now);
+        startRepeatedLine(edit.doc, line, now);
         return 1;
     }
     if (ctrlHeld) {
         if (hasSecondTag(row, i)) {
-            retimeWithUndo(line, i + 1, now);
+            retimeWithUndo(edit, line, i + 1, now, 0);
             return 1;
         }
-        return addTagAfter(line, i, caret, now);
+        return addTagAfter(edit, line, i, caret, now);
     }
-    if (caret == 0) moveClosingTagOfPreviousRow(line, row.tags[0].time, now);
-    retimeWithUndo(line, i, now);
+    retimeWithUndo(edit, line, i, now, caret == 0);
     return 1;
 }
 
-int placeTag(int ctrlHeld) {
-    int32_t line = currentLine();
+int placeTag(const EditTarget &edit, int ctrlHeld) {
+    int32_t line = currentLine(edit);
     if (line < 0) return 0;
-    int32_t caret = recorder.caretPos;
-    if (caret < 0 || caret > textLengthOf(lyrics.lines[line])) return 0;
-    lineSlots[recorder.currentRow].dirty = 1;
-    if (!placeTagAt(line, caret, ctrlHeld, nowCs())) return 0;
-    recorder.modified = 1;
+    int32_t caret = edit.state.caretPos;
+    if (caret < 0 || caret > textLengthOf(edit.doc.lines[line])) return 0;
+    edit.slots[edit.state.currentRow].dirty = 1;
+    if (!placeTagAt(edit, line, caret, ctrlHeld, nowCs(edit))) return 0;
+    edit.state.modified = 1;
     return 1;
 }
 
@@ -275,45 +320,58 @@ int placeTag(int ctrlHeld) {
 //-----------------------------------------------------------------------------
 
 int32_t tagListRowAt(int32_t mouseY) {
-    int32_t row = (mouseY - 112) / kTagListSpacing;
+    int32_t row = (mouseY - kTagListRowsTop) / kTagListSpacing;
     return (row == 0 || row == 1) ? row : -1;
 }
 
 // The slot the Delete key means, or -1: the hovered tag marker, else the tag at the caret (the
 // second of two at one place).
-static int32_t slotToDelete(int32_t line) {
-    if (recorder.hoverTag >= 2) return recorder.hoverTag - 1;
-    const LyricLine &row = lyrics.lines[line];
+static int32_t slotToDelete(const EditTarget &edit, int32_t line) {
+    if (edit.state.hoverTag >= 2) return edit.state.hoverTag - 1;
+    const LyricLine &row = edit.doc.lines[line];
     for (int32_t i = 0; i < kWorkingSlots - 1; i++) {
-        if (!isSlotInUse(row, i) || row.tags[i].pos != recorder.caretPos) continue;
+        if (!isSlotInUse(row, i) || row.tags[i].pos != edit.state.caretPos) continue;
         return hasSecondTag(row, i) ? i + 1 : i;
     }
     return -1;
 }
 
-static void completeClosingTags() {
-    int32_t last = lyrics.lastLine < kMaxLines ? lyrics.lastLine : kMaxLines - 1;
-    for (int32_t row = 0; row < last; row++) addClosingTag(lyrics, row, 1);
+// Closing-tag completion of rows 0 to lastLine - 1, as the reader does it. The deleted row comes
+// first so that its own changes always find room in the record.
+static void completeClosingTags(LyricsDocument &doc, int32_t line, const TimeTag lineBefore[kWorkingSlots],
+                                UndoRecord &record) {
+    int32_t last = doc.lastLine < kMaxLines ? doc.lastLine : kMaxLines - 1;
+    if (line < last) addClosingTag(doc, line, 1);
+    noteRowChanges(record, line, lineBefore, doc.lines[line]);
+    for (int32_t row = 0; row < last; row++) {
+        if (row == line) continue;
+        TimeTag before[kWorkingSlots];
+        copyWorkingSlots(before, doc.lines[row]);
+        if (addClosingTag(doc, row, 1) >= 0) noteRowChanges(record, row, before, doc.lines[row]);
+    }
 }
 
-int deleteTagAtPointer() {
-    if (recorder.hoverTag >= 2) {
-        int32_t listRow = tagListRowAt(recorder.mouseY);
+int deleteTagAtPointer(const EditTarget &edit) {
+    if (edit.state.hoverTag >= 2) {
+        int32_t listRow = tagListRowAt(edit.state.mouseY);
         if (listRow < 0) return 0;
-        recorder.currentRow = listRow;
+        edit.state.currentRow = listRow;
     }
-    int32_t line = currentLine();
+    int32_t line = currentLine(edit);
     if (line < 0) return 0;
-    int32_t i = slotToDelete(line);
+    int32_t i = slotToDelete(edit, line);
     if (i < 1 || i > kWorkingSlots - 2) return 0;  // never the start tag, never slot 9
-    const TimeTag tag = lyrics.lines[line].tags[i];
+    const TimeTag tag = edit.doc.lines[line].tags[i];
     if (tag.pos == 0) return 0;  // an empty slot holds no tag
-    recordEdit(Deleted, line, i, tag.pos, tag.time);
+    UndoRecord record = newRecord(Deleted, line, i, tag.pos, tag.time);
+    TimeTag before[kWorkingSlots];
+    copyWorkingSlots(before, edit.doc.lines[line]);
     tellStatus(kTextTagDeleted);
-    deleteTag(line, i);
-    recorder.modified = 1;
-    completeClosingTags();
-    markBothSlotsDirty();
+    deleteTag(edit.doc, line, i);
+    edit.state.modified = 1;
+    completeClosingTags(edit.doc, line, before, record);
+    pushUndo(edit.state, record);
+    markBothSlotsDirty(edit);
     return 1;
 }
 
@@ -327,11 +385,11 @@ struct NearestStart {
 };
 
 // Untimed rows are passed over: their marker 65535 is no start time.
-static NearestStart findNearestStart(int32_t now) {
+static NearestStart findNearestStart(const LyricsDocument &doc, int32_t now) {
     NearestStart nearest = {-1, kNoTime};
     int64_t best = kNoTime;
     for (int32_t k = 0; k < kMaxLines; k++) {
-        int32_t start = lyrics.lines[k].tags[0].time;
+        int32_t start = doc.lines[k].tags[0].time;
         if (start == kNoTime) continue;
         int64_t d = (int64_t)now - start;
         if (llabs(d) < best) {
@@ -343,29 +401,33 @@ static NearestStart findNearestStart(int32_t now) {
     return nearest;
 }
 
-static void finishShift() {
-    markBothSlotsDirty();
-    recorder.modified = 1;
+static void finishShift(const EditTarget &edit) {
+    markBothSlotsDirty(edit);
+    edit.state.modified = 1;
 }
 
-int oneLineAdjust() {
-    int32_t now = nowCs();
-    NearestStart nearest = findNearestStart(now);
+int oneLineAdjust(const EditTarget &edit) {
+    int32_t now = nowCs(edit);
+    NearestStart nearest = findNearestStart(edit.doc, now);
     if (nearest.line < 0) return 0;
-    recordEdit(LineShifted, nearest.line, 0, 0, nearest.delta);
+    UndoRecord record = newRecord(LineShifted, nearest.line, 0, 0, nearest.delta);
+    LyricLine &row = edit.doc.lines[nearest.line];
+    TimeTag before[kWorkingSlots];
+    copyWorkingSlots(before, row);
     tellStatus(kTextOneLineAdjusted);
-    LyricLine &row = lyrics.lines[nearest.line];
     shiftLine(row, nearest.delta);
     row.tags[0].time = now;
-    finishShift();
+    noteRowChanges(record, nearest.line, before, row);
+    pushUndo(edit.state, record);
+    finishShift(edit);
     return 1;
 }
 
-int allLinesAdjust() {
-    NearestStart nearest = findNearestStart(nowCs());
+int allLinesAdjust(const EditTarget &edit) {
+    NearestStart nearest = findNearestStart(edit.doc, nowCs(edit));
     if (nearest.line < 0) return 0;
-    for (LyricLine &row : lyrics.lines) shiftLine(row, nearest.delta);
-    finishShift();
+    for (LyricLine &row : edit.doc.lines) shiftLine(row, nearest.delta);
+    finishShift(edit);
     tellStatus(kTextAllLinesAdjusted);
     return 1;
 }

@@ -58,6 +58,12 @@ static WindowMode windowModeNow() {
     return mode;
 }
 
+// The tag editing works on the one document, the window's state, the slots and the position.
+static EditTarget editTarget() {
+    EditTarget edit = {lyrics, recorder, lineSlots, playPosMs};
+    return edit;
+}
+
 static int ask(HWND window, const char *question, UINT buttons) {
     return MessageBoxA(window, question, "zizodo", buttons | MB_ICONEXCLAMATION);
 }
@@ -185,7 +191,7 @@ static int onKeyDown(HWND window, WPARAM key) {
         if (activeModule == 0)
             lineSlots[0].dirty = lineSlots[1].dirty = 1;
         else if (isEditingRecorder(windowModeNow()) && !animEditActive)
-            deleteTagAtPointer();
+            deleteTagAtPointer(editTarget());
         break;
     default: break;
     }
@@ -201,9 +207,9 @@ static void onKeyUp(WPARAM key) {
 // (I) and the picture keys (1 to 9) belong to the dialogs and the animation editing.
 static void onChar(HWND window, WPARAM ch) {
     switch (ch >= 'A' && ch <= 'Z' ? ch + ('a' - 'A') : ch) {
-    case 'a': oneLineAdjust(); break;
-    case 'm': allLinesAdjust(); break;
-    case 'z': undoEdit(); break;
+    case 'a': oneLineAdjust(editTarget()); break;
+    case 'm': allLinesAdjust(editTarget()); break;
+    case 'z': undoEdit(editTarget()); break;
     case 'q': recorder.scrollRequest = -1; break;
     case 'w': recorder.scrollRequest = +1; break;
     case 'r': reloadWithQuestion(window); break;
@@ -241,7 +247,7 @@ static void onCommand(HWND window, WPARAM id) {
     case CMD_REDO_ALL: reloadLyrics(window); break;
     case CMD_SETTINGS: openSettings(window); break;
     case CMD_ALWAYS_ON_TOP: toggleAlwaysOnTop(window); break;
-    case CMD_UNDO: undoEdit(); break;
+    case CMD_UNDO: undoEdit(editTarget()); break;
     // The song-information, tag and lyric dialogs (40009, 40020, 40021), the about box (40008) and
     // the frame definition (40015) are carried out by the dialogs.
     default: break;
@@ -308,7 +314,7 @@ static const char *hintAboveTheLines() {
 static void trackPointer(HWND window) {
     HDC dc = GetDC(window);
     HGDIOBJ previous = SelectObject(dc, recorderTextBoxFont(recorder.currentRow));
-    trackMouseMove(measureTextWithDc, dc, displayOnly);
+    trackMouseMove(editTarget(), measureTextWithDc, dc, displayOnly, hostPlayState);
     SelectObject(dc, previous);
     ReleaseDC(window, dc);
 }
@@ -349,7 +355,7 @@ static void onLeftButtonDown(HWND window, WPARAM keys, LPARAM at) {
     case kClickTogglesElapsedTime: toggleInfoOverlay(); break;
     case kClickEditsLyrics: PostMessageA(window, WM_COMMAND, CMD_EDIT_LYRICS, 0); break;
     case kClickEditsTag: PostMessageA(window, WM_COMMAND, CMD_EDIT_TAG, 0); break;
-    case kClickPlacesTag: placeTag((keys & MK_CONTROL) != 0); break;
+    case kClickPlacesTag: placeTag(editTarget(), (keys & MK_CONTROL) != 0); break;
     case kClickIgnored: break;
     }
 }
@@ -362,7 +368,7 @@ static void onLeftButtonUp() {
 static void onRightButtonDown(HWND window) {
     if (activeModule == 0) return;
     if (recorder.trackingActive) {
-        switchTrackingRow();
+        switchTrackingRow(recorder);
         return;
     }
     showContextMenu(window);

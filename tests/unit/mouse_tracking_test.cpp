@@ -17,43 +17,49 @@ static int32_t measureBytes(void *, const char *, int32_t count) { return pixels
 class MouseTracking : public ::testing::Test {
   protected:
     void SetUp() override {
-        clearTestSong(lyrics);
-        recorder = RecorderState{};
-        recorder.trackingArmed = 1;
-        recorder.trackingActive = 1;
-        recorder.mouseX = 16;
-        lineSlots[0] = LineSlot{};
-        lineSlots[1] = LineSlot{};
-        lineSlots[1].line = 1;
-        hostPlayState = 1;
+        clearTestSong(doc);
+        state = RecorderState{};
+        state.trackingArmed = 1;
+        state.trackingActive = 1;
+        state.mouseX = 16;
+        slots[0] = LineSlot{};
+        slots[1] = LineSlot{};
+        slots[1].line = 1;
+        playState = 1;
         onlyDisplay = 0;
-        playPosMs = 0;
+        posMs = 0;
         pixelsPerByte = 10;
     }
 
     // Row `row` with its text, shown in display row `row`.
-    static void showLine(int row, const char *text, std::initializer_list<TestTag> tags = {{kNoTime, 0}}) {
-        setTestLine(lyrics, row, text, tags);
-        lineSlots[row & 1].line = row;
-        lineSlots[row & 1].lineWidth = pixelsPerByte * (int32_t)strlen(text);
+    void showLine(int row, const char *text, std::initializer_list<TestTag> tags = {{kNoTime, 0}}) {
+        setTestLine(doc, row, text, tags);
+        slots[row & 1].line = row;
+        slots[row & 1].lineWidth = pixelsPerByte * (int32_t)strlen(text);
     }
 
-    static TrackingResult moveTo(int32_t x, int32_t cs) {
-        recorder.mouseX = x;
-        playPosMs = (uint32_t)cs * 10u;
-        return trackMouseMove(measureBytes, nullptr, onlyDisplay);
+    TrackingResult moveTo(int32_t x, int32_t cs) {
+        state.mouseX = x;
+        posMs = (uint32_t)cs * 10u;
+        return trackMouseMove(EditTarget{doc, state, slots, posMs}, measureBytes, nullptr, onlyDisplay, playState);
     }
 
     // Draws the pointer from the line start one pixel per centisecond from `startCs`, resting
     // `pauseCs` once it is `pauseAt` pixels into the text, until the line is finished.
-    static TrackingResult sweep(int32_t startCs, int32_t pauseAt = 100000, int32_t pauseCs = 0) {
+    TrackingResult sweep(int32_t startCs, int32_t pauseAt = 100000, int32_t pauseCs = 0) {
         TrackingResult r = {};
         for (int32_t x = 0; x < 20000 && !r.lineFinished; x++)
             r = moveTo(16 + x, startCs + x + (x > pauseAt ? pauseCs : 0));
         return r;
     }
 
-    static std::string row(int r) { return rowSummary(lyrics.lines[r]); }
+    std::string row(int r) { return rowSummary(doc.lines[r]); }
+
+    LyricsDocument doc;
+    RecorderState state;
+    LineSlot slots[2];
+    uint32_t posMs = 0;
+    int32_t playState = 0;
 };
 
 TEST_F(MouseTracking, SteadyMovementGivesOnlyTheStartAndTheClosingTag) {
@@ -64,13 +70,13 @@ TEST_F(MouseTracking, SteadyMovementGivesOnlyTheStartAndTheClosingTag) {
     EXPECT_EQ(r.rowSwitched, 1);
     EXPECT_EQ(r.trackingEnded, 0);
     EXPECT_EQ(row(0), "abcdefghij|1002:0 1100:10");  // started once past column 17
-    EXPECT_EQ(recorder.currentRow, 1);
-    EXPECT_EQ(recorder.mouseX, 16);
-    EXPECT_EQ(recorder.trackingHigh, 0);
-    EXPECT_EQ(recorder.trackingStarted, 0);
-    EXPECT_EQ(recorder.pointerCountdown, 5);
-    EXPECT_EQ(recorder.modified, 1);
-    EXPECT_EQ(lineSlots[0].dirty, 1);
+    EXPECT_EQ(state.currentRow, 1);
+    EXPECT_EQ(state.mouseX, 16);
+    EXPECT_EQ(state.trackingHigh, 0);
+    EXPECT_EQ(state.trackingStarted, 0);
+    EXPECT_EQ(state.pointerCountdown, 5);
+    EXPECT_EQ(state.modified, 1);
+    EXPECT_EQ(slots[0].dirty, 1);
     EXPECT_EQ(row(1), "next|65535:0");
 }
 
@@ -92,7 +98,7 @@ TEST_F(MouseTracking, ALineOf159BytesIsTrackedToItsEnd) {
     showLine(1, "next");
     sweep(0, 1505, 60);
     EXPECT_EQ(row(0), text + "|2:0 594:59 1184:118 1504:150 1570:151 1650:159");
-    EXPECT_GT(recorder.trackingSamples[317], 0);
+    EXPECT_GT(state.trackingSamples[317], 0);
 }
 
 // Tags land on character starts: a double-byte character is never split.
@@ -101,7 +107,7 @@ TEST_F(MouseTracking, DoubleByteCharactersKeepTheirTagsOnCharacterStarts) {
     showLine(0, "\x82\xA0\x82\xA2\x82\xA4\x82\xA6\x82\xA8");
     showLine(1, "next");
     sweep(1000, 50, 60);
-    const LyricLine &line = lyrics.lines[0];
+    const LyricLine &line = doc.lines[0];
     int inLine = 0;
     for (int k = 1; k < kWorkingSlots && line.tags[k].pos != 0; k++) {
         EXPECT_EQ(line.tags[k].pos % 2, 0) << k;
@@ -122,7 +128,7 @@ TEST_F(MouseTracking, ANewPassReplacesTheWholeTagList) {
     pixelsPerByte = 10;
     showLine(0, "abcdefghij");
     sweep(1000, 55, 60);
-    EXPECT_EQ(recorder.currentRow, 1);
+    EXPECT_EQ(state.currentRow, 1);
     pixelsPerByte = 2;
     TrackingResult r = sweep(2000);
     EXPECT_EQ(r.lineFinished, 1);
@@ -140,12 +146,12 @@ TEST_F(MouseTracking, TrackingEndsAtARowWithoutText) {
     for (const Case &c : cases) {
         SetUp();
         showLine(0, "abc");
-        setTestLine(lyrics, 1, "", {{kNoTime, 0}});
-        lineSlots[1].line = c.nextRow;
+        setTestLine(doc, 1, "", {{kNoTime, 0}});
+        slots[1].line = c.nextRow;
         TrackingResult r = sweep(100);
         EXPECT_EQ(r.trackingEnded, 1) << c.name;
-        EXPECT_EQ(recorder.trackingActive, 0) << c.name;
-        EXPECT_EQ(recorder.trackingArmed, 0) << c.name;
+        EXPECT_EQ(state.trackingActive, 0) << c.name;
+        EXPECT_EQ(state.trackingArmed, 0) << c.name;
         EXPECT_EQ(row(0), "abc|102:0 130:3") << c.name;
     }
 }
@@ -155,17 +161,17 @@ TEST_F(MouseTracking, RightButtonGoesToTheOtherRowAndLeavesTheLine) {
     showLine(1, "next");
     moveTo(40, 100);
     moveTo(60, 120);
-    EXPECT_EQ(recorder.trackingStarted, 1);
-    TrackingResult r = switchTrackingRow();
+    EXPECT_EQ(state.trackingStarted, 1);
+    TrackingResult r = switchTrackingRow(state);
     EXPECT_EQ(r.rowSwitched, 1);
     EXPECT_EQ(r.lineFinished, 0);
-    EXPECT_EQ(recorder.currentRow, 1);
-    EXPECT_EQ(recorder.mouseX, 16);
-    EXPECT_EQ(recorder.trackingHigh, 0);
-    EXPECT_EQ(recorder.trackingStarted, 0);
-    EXPECT_EQ(recorder.pointerCountdown, 5);
+    EXPECT_EQ(state.currentRow, 1);
+    EXPECT_EQ(state.mouseX, 16);
+    EXPECT_EQ(state.trackingHigh, 0);
+    EXPECT_EQ(state.trackingStarted, 0);
+    EXPECT_EQ(state.pointerCountdown, 5);
     EXPECT_EQ(row(0), "abcdefghij|50:0 70:5");
-    EXPECT_EQ(recorder.modified, 0);
+    EXPECT_EQ(state.modified, 0);
 }
 
 TEST_F(MouseTracking, NothingHappensUnlessTrackingRecords) {
@@ -181,13 +187,13 @@ TEST_F(MouseTracking, NothingHappensUnlessTrackingRecords) {
     for (const Case &c : cases) {
         SetUp();
         showLine(0, "abc", {{50, 0}});
-        recorder.trackingActive = c.active;
-        hostPlayState = c.playState;
+        state.trackingActive = c.active;
+        playState = c.playState;
         onlyDisplay = c.onlyDisplay;
-        recorder.currentRow = c.currentRow;
+        state.currentRow = c.currentRow;
         TrackingResult r = moveTo(200, 300);
         EXPECT_EQ(r.lineFinished, 0) << c.name;
-        EXPECT_EQ(recorder.trackingStarted, 0) << c.name;
+        EXPECT_EQ(state.trackingStarted, 0) << c.name;
         EXPECT_EQ(row(0), "abc|50:0") << c.name;
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/line_slot.h"
+#include "display/recorder_frame.h"
 #include "resources/texts.h"
 #include "tests/unit/lyrics_test_support.h"
 #include "tests/unit/player_test_song.h"
@@ -20,24 +21,31 @@ static void captureStatus(const char *text) {
 class TagEdit : public ::testing::Test {
   protected:
     void SetUp() override {
-        clearTestSong(lyrics);
-        recorder = RecorderState{};
-        lineSlots[0] = LineSlot{};
-        lineSlots[1] = LineSlot{};
-        lineSlots[1].line = 1;
-        playPosMs = 0;
+        clearTestSong(doc);
+        state = RecorderState{};
+        slots[0] = LineSlot{};
+        slots[1] = LineSlot{};
+        slots[1].line = 1;
+        posMs = 0;
         tagEditStatusSink = captureStatus;
         lastStatus.clear();
         statusCount = 0;
     }
     void TearDown() override { tagEditStatusSink = nullptr; }
 
-    static void at(int32_t row, int32_t caret, int32_t cs) {
-        recorder.currentRow = row;
-        recorder.caretPos = caret;
-        playPosMs = (uint32_t)cs * 10u;
+    EditTarget edit() { return EditTarget{doc, state, slots, posMs}; }
+
+    void at(int32_t row, int32_t caret, int32_t cs) {
+        state.currentRow = row;
+        state.caretPos = caret;
+        posMs = (uint32_t)cs * 10u;
     }
-    static std::string row(int r) { return rowSummary(lyrics.lines[r]); }
+    std::string row(int r) { return rowSummary(doc.lines[r]); }
+
+    LyricsDocument doc;
+    RecorderState state;
+    LineSlot slots[2];
+    uint32_t posMs = 0;
 };
 
 TEST_F(TagEdit, PlacingAtTheCaretAddsOrOverwritesAndZRevertsIt) {
@@ -61,18 +69,18 @@ TEST_F(TagEdit, PlacingAtTheCaretAddsOrOverwritesAndZRevertsIt) {
     };
     for (const Case &c : cases) {
         SetUp();
-        setTestLine(lyrics, 0, "abcdefghij", c.tags);
+        setTestLine(doc, 0, "abcdefghij", c.tags);
         std::string before = row(0);
         at(0, c.caret, 170);
-        EXPECT_EQ(placeTag(c.ctrl), 1) << c.name;
+        EXPECT_EQ(placeTag(edit(), c.ctrl), 1) << c.name;
         EXPECT_EQ(row(0), c.after) << c.name;
         EXPECT_EQ(lastStatus, c.status) << c.name;
-        EXPECT_EQ(recorder.modified, 1) << c.name;
-        EXPECT_EQ(lineSlots[0].dirty, 1) << c.name;
-        EXPECT_EQ(undoEdit(), 1) << c.name;
+        EXPECT_EQ(state.modified, 1) << c.name;
+        EXPECT_EQ(slots[0].dirty, 1) << c.name;
+        EXPECT_EQ(undoEdit(edit()), 1) << c.name;
         EXPECT_EQ(row(0), before) << c.name;
         EXPECT_EQ(lastStatus, kTextUndone) << c.name;
-        EXPECT_EQ(recorder.undoCount, 0) << c.name;
+        EXPECT_EQ(state.undoCount, 0) << c.name;
     }
 }
 
@@ -93,28 +101,28 @@ TEST_F(TagEdit, PlacingIsRefusedWhereTheLineHasNoRoom) {
     };
     for (const Case &c : cases) {
         SetUp();
-        setTestLine(lyrics, 0, "abcdefghij", c.tags);
-        lyrics.lines[0].tags[10] = {77, 9};  // beyond the working slots: never read as a second tag
+        setTestLine(doc, 0, "abcdefghij", c.tags);
+        doc.lines[0].tags[10] = {77, 9};  // beyond the working slots: never read as a second tag
         std::string before = row(0);
         at(0, c.caret, 500);
-        EXPECT_EQ(placeTag(c.ctrl), 0) << c.name;
+        EXPECT_EQ(placeTag(edit(), c.ctrl), 0) << c.name;
         EXPECT_EQ(row(0), before) << c.name;
-        EXPECT_EQ(lyrics.lines[0].tags[10].time, 77) << c.name;
-        EXPECT_EQ(recorder.undoCount, 0) << c.name;
+        EXPECT_EQ(doc.lines[0].tags[10].time, 77) << c.name;
+        EXPECT_EQ(state.undoCount, 0) << c.name;
         EXPECT_EQ(statusCount, 0) << c.name;
-        EXPECT_EQ(recorder.modified, 0) << c.name;
+        EXPECT_EQ(state.modified, 0) << c.name;
     }
 }
 
 TEST_F(TagEdit, PlacingOnARowOutsideTheDocumentDoesNothing) {
-    setTestLine(lyrics, 0, "abc", {{100, 0}});
+    setTestLine(doc, 0, "abc", {{100, 0}});
     for (int32_t shown : {1, -1, 500, 100000}) {
-        lineSlots[1].line = shown;
+        slots[1].line = shown;
         at(1, 0, 300);
-        EXPECT_EQ(placeTag(0), 0) << shown;
+        EXPECT_EQ(placeTag(edit(), 0), 0) << shown;
     }
-    recorder.currentRow = 7;
-    EXPECT_EQ(placeTag(0), 0);
+    state.currentRow = 7;
+    EXPECT_EQ(placeTag(edit(), 0), 0);
     EXPECT_EQ(row(0), "abc|100:0");
 }
 
@@ -128,13 +136,13 @@ TEST_F(TagEdit, LineStartMovesThePreviousClosingTagOnlyWhenItMet) {
     };
     for (const Case &c : cases) {
         SetUp();
-        setTestLine(lyrics, 0, "abc", {{100, 0}, {150, 1}, {c.closing, 3}});
-        setTestLine(lyrics, 1, "def", {{200, 0}, {300, 3}});
+        setTestLine(doc, 0, "abc", {{100, 0}, {150, 1}, {c.closing, 3}});
+        setTestLine(doc, 1, "def", {{200, 0}, {300, 3}});
         at(1, 0, 250);
-        EXPECT_EQ(placeTag(0), 1);
+        EXPECT_EQ(placeTag(edit(), 0), 1);
         EXPECT_EQ(row(0), c.previousAfter);
         EXPECT_EQ(row(1), "def|250:0 300:3");
-        EXPECT_EQ(lineSlots[1].dirty, 1);
+        EXPECT_EQ(slots[1].dirty, 1);
     }
 }
 
@@ -158,52 +166,52 @@ TEST_F(TagEdit, CtrlAtTheLineStartCopiesTheTagsOfTheFirstOccurrence) {
     };
     for (const Case &c : cases) {
         SetUp();
-        setTestLine(lyrics, 0, c.firstText, c.firstTags);
-        setTestLine(lyrics, 1, "between", {{500, 0}});
-        setTestLine(lyrics, 2, c.repeatText, {{kNoTime, 0}, {9, 6}});
-        lineSlots[0].line = 2;
+        setTestLine(doc, 0, c.firstText, c.firstTags);
+        setTestLine(doc, 1, "between", {{500, 0}});
+        setTestLine(doc, 2, c.repeatText, {{kNoTime, 0}, {9, 6}});
+        slots[0].line = 2;
         at(0, 0, 1000);
-        EXPECT_EQ(placeTag(1), 1) << c.name;
+        EXPECT_EQ(placeTag(edit(), 1), 1) << c.name;
         EXPECT_EQ(row(2), c.after) << c.name;
-        EXPECT_EQ(recorder.undoCount, 0) << c.name;
+        EXPECT_EQ(state.undoCount, 0) << c.name;
         EXPECT_EQ(statusCount, 0) << c.name;
-        EXPECT_EQ(recorder.modified, 1) << c.name;
+        EXPECT_EQ(state.modified, 1) << c.name;
     }
 }
 
 TEST_F(TagEdit, DeleteTakesTheSecondOfTwoTagsFirstAndUndoRestoresBoth) {
-    setTestLine(lyrics, 0, "abcdefghij", {{100, 0}, {150, 5}, {160, 5}, {200, 10}, {0, 0}});
-    setTestLine(lyrics, 1, "next", {{300, 0}, {350, 4}});
+    setTestLine(doc, 0, "abcdefghij", {{100, 0}, {150, 5}, {160, 5}, {200, 10}, {0, 0}});
+    setTestLine(doc, 1, "next", {{300, 0}, {350, 4}});
     std::string original = row(0);
     at(0, 5, 0);
-    EXPECT_EQ(deleteTagAtPointer(), 1);
+    EXPECT_EQ(deleteTagAtPointer(edit()), 1);
     EXPECT_EQ(row(0), "abcdefghij|100:0 150:5 200:10 0:0");
     EXPECT_EQ(lastStatus, kTextTagDeleted);
-    EXPECT_EQ(deleteTagAtPointer(), 1);
+    EXPECT_EQ(deleteTagAtPointer(edit()), 1);
     EXPECT_EQ(row(0), "abcdefghij|100:0 200:10 0:0");
-    EXPECT_EQ(lineSlots[0].dirty & lineSlots[1].dirty, 1);
-    EXPECT_EQ(recorder.modified, 1);
-    undoLast();
-    undoLast();
+    EXPECT_EQ(slots[0].dirty & slots[1].dirty, 1);
+    EXPECT_EQ(state.modified, 1);
+    undoLast(edit());
+    undoLast(edit());
     EXPECT_EQ(row(0), original);
 }
 
 TEST_F(TagEdit, DeleteRefusesTheStartTagAndEmptySlots) {
-    setTestLine(lyrics, 0, "abcdefghij", {{100, 0}});
+    setTestLine(doc, 0, "abcdefghij", {{100, 0}});
     for (int32_t caret : {0, 3, 200}) {
         at(0, caret, 0);
-        EXPECT_EQ(deleteTagAtPointer(), 0) << caret;
+        EXPECT_EQ(deleteTagAtPointer(edit()), 0) << caret;
     }
-    recorder.hoverTag = 1;  // the start tag's marker
-    EXPECT_EQ(deleteTagAtPointer(), 0);
+    state.hoverTag = 1;  // the start tag's marker
+    EXPECT_EQ(deleteTagAtPointer(edit()), 0);
     EXPECT_EQ(row(0), "abcdefghij|100:0");
-    EXPECT_EQ(recorder.undoCount, 0);
+    EXPECT_EQ(state.undoCount, 0);
     EXPECT_EQ(statusCount, 0);
 }
 
 TEST_F(TagEdit, DeleteOfTheHoveredMarkerUsesTheListRow) {
-    setTestLine(lyrics, 0, "abcdefghij", {{100, 0}, {150, 5}, {200, 10}});
-    setTestLine(lyrics, 1, "klmnopqrst", {{300, 0}, {350, 3}, {380, 6}, {400, 10}});
+    setTestLine(doc, 0, "abcdefghij", {{100, 0}, {150, 5}, {200, 10}});
+    setTestLine(doc, 1, "klmnopqrst", {{300, 0}, {350, 3}, {380, 6}, {400, 10}});
     struct Case {
         int32_t mouseY, hoverTag, ok;
         const char *row1After;
@@ -213,10 +221,10 @@ TEST_F(TagEdit, DeleteOfTheHoveredMarkerUsesTheListRow) {
         {200, 99, 0, "klmnopqrst|300:0 350:3 400:10"}, // no such slot
     };
     for (const Case &c : cases) {
-        recorder.currentRow = 0;
-        recorder.mouseY = c.mouseY;
-        recorder.hoverTag = c.hoverTag;
-        EXPECT_EQ(deleteTagAtPointer(), c.ok) << c.mouseY;
+        state.currentRow = 0;
+        state.mouseY = c.mouseY;
+        state.hoverTag = c.hoverTag;
+        EXPECT_EQ(deleteTagAtPointer(edit()), c.ok) << c.mouseY;
         EXPECT_EQ(row(1), c.row1After) << c.mouseY;
     }
     EXPECT_EQ(row(0), "abcdefghij|100:0 150:5 200:10");
@@ -227,70 +235,79 @@ TEST_F(TagEdit, DeleteOfTheHoveredMarkerUsesTheListRow) {
 }
 
 // Deleting a closing tag lets the completion give the line a new one at the next row's start;
-// undo puts the original back.
+// undo puts the original back, its terminator included.
 TEST_F(TagEdit, DeletingTheClosingTagCompletesTheLineAgain) {
-    setTestLine(lyrics, 0, "abcdefghij", {{100, 0}, {150, 5}, {250, 10}, {0, 0}});
-    setTestLine(lyrics, 1, "next", {{300, 0}, {350, 4}});
+    setTestLine(doc, 0, "abcdefghij", {{100, 0}, {150, 5}, {250, 10}, {0, 0}});
+    setTestLine(doc, 1, "next", {{300, 0}, {350, 4}});
     at(0, 10, 0);
-    EXPECT_EQ(deleteTagAtPointer(), 1);
+    EXPECT_EQ(deleteTagAtPointer(edit()), 1);
     EXPECT_EQ(row(0), "abcdefghij|100:0 150:5 300:10 0:0");
-    undoLast();
-    EXPECT_EQ(row(0), "abcdefghij|100:0 150:5 250:10");
+    undoLast(edit());
+    EXPECT_EQ(row(0), "abcdefghij|100:0 150:5 250:10 0:0");
 }
 
 // A full line keeps no copy of its last tag after a deletion, and undo restores it exactly.
 TEST_F(TagEdit, DeleteInAFullLineEmptiesSlotNine) {
-    setTestLine(lyrics, 0, "abcdefghij",
+    setTestLine(doc, 0, "abcdefghij",
                 {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 10}});
     std::string original = row(0);
     at(0, 3, 0);
-    EXPECT_EQ(deleteTagAtPointer(), 1);
-    EXPECT_EQ(lyrics.lines[0].tags[8].pos, 10);
-    EXPECT_EQ(lyrics.lines[0].tags[9].pos, 0);
-    undoLast();
+    EXPECT_EQ(deleteTagAtPointer(edit()), 1);
+    EXPECT_EQ(doc.lines[0].tags[8].pos, 10);
+    EXPECT_EQ(doc.lines[0].tags[9].pos, 0);
+    undoLast(edit());
     EXPECT_EQ(row(0), original);
 }
 
 TEST_F(TagEdit, UndoHistoryKeepsTheNewestNine) {
-    setTestLine(lyrics, 0, "abcdefghij", {{0, 0}, {50, 5}});
-    for (int32_t edit = 1; edit <= 10; edit++) {
-        at(0, 5, edit * 100);
-        placeTag(0);
-        EXPECT_LE(recorder.undoCount, 9);
+    setTestLine(doc, 0, "abcdefghij", {{0, 0}, {50, 5}});
+    for (int32_t n = 1; n <= 10; n++) {
+        at(0, 5, n * 100);
+        placeTag(edit(), 0);
+        EXPECT_LE(state.undoCount, 9);
     }
-    EXPECT_EQ(lyrics.lines[0].tags[1].time, 1000);
+    EXPECT_EQ(doc.lines[0].tags[1].time, 1000);
     for (int32_t undone = 1; undone <= 9; undone++) {
-        EXPECT_EQ(undoEdit(), 1);
-        EXPECT_EQ(lyrics.lines[0].tags[1].time, (10 - undone) * 100);
+        EXPECT_EQ(undoEdit(edit()), 1);
+        EXPECT_EQ(doc.lines[0].tags[1].time, (10 - undone) * 100);
     }
     statusCount = 0;
-    EXPECT_EQ(undoEdit(), 0);
-    EXPECT_EQ(lyrics.lines[0].tags[1].time, 100);  // the first edit is no longer undoable
+    EXPECT_EQ(undoEdit(edit()), 0);
+    EXPECT_EQ(doc.lines[0].tags[1].time, 100);  // the first edit is no longer undoable
     EXPECT_EQ(statusCount, 1);                      // but the text is shown
-    EXPECT_EQ(recorder.undoCount, 0);
+    EXPECT_EQ(state.undoCount, 0);
+}
+
+static UndoRecord retimedRecord(int32_t line, int32_t index, int32_t time) {
+    UndoRecord record = {};
+    record.kind = Retimed;
+    record.line = line;
+    record.index = index;
+    record.time = time;
+    return record;
 }
 
 TEST_F(TagEdit, UndoSurvivesAHistoryCountOutOfRange) {
-    setTestLine(lyrics, 0, "abc", {{0, 0}});
+    setTestLine(doc, 0, "abc", {{0, 0}});
     for (int32_t count : {-5, 10, 1000}) {
-        recorder.undoCount = count;
-        pushUndo(UndoRecord{Retimed, 0, 0, 0, 42});
-        EXPECT_GE(recorder.undoCount, 1);
-        EXPECT_LE(recorder.undoCount, 9);
-        recorder.undoCount = count;
-        undoLast();
-        EXPECT_GE(recorder.undoCount, 0);
-        EXPECT_LE(recorder.undoCount, 9);
+        state.undoCount = count;
+        pushUndo(state, retimedRecord(0, 0, 42));
+        EXPECT_GE(state.undoCount, 1);
+        EXPECT_LE(state.undoCount, 9);
+        state.undoCount = count;
+        undoLast(edit());
+        EXPECT_GE(state.undoCount, 0);
+        EXPECT_LE(state.undoCount, 9);
     }
-    recorder.undoCount = 0;
-    pushUndo(UndoRecord{Retimed, 600, 12, 0, 42});  // a record naming no row: reverting does nothing
-    EXPECT_EQ(undoLast(), 1);
+    state.undoCount = 0;
+    pushUndo(state, retimedRecord(600, 12, 42));  // a record naming no row: reverting does nothing
+    EXPECT_EQ(undoLast(edit()), 1);
 }
 
 TEST_F(TagEdit, OneLineAdjustMovesTheNearestLineAndIsUndone) {
-    setTestLine(lyrics, 0, "a", {{1000, 0}, {1050, 1}});
-    setTestLine(lyrics, 1, "b", {{1200, 0}, {1260, 1}});
-    setTestLine(lyrics, 2, "c", {{kNoTime, 0}});
+    setTestLine(doc, 0, "a", {{1000, 0}, {1050, 1}});
+    setTestLine(doc, 1, "b", {{1200, 0}, {1260, 1}});
+    setTestLine(doc, 2, "c", {{kNoTime, 0}});
     std::string before0 = row(0), before1 = row(1);
     struct Case {
         int32_t now;
@@ -302,11 +319,11 @@ TEST_F(TagEdit, OneLineAdjustMovesTheNearestLineAndIsUndone) {
     };
     for (const Case &c : cases) {
         at(0, 0, c.now);
-        EXPECT_EQ(oneLineAdjust(), 1) << c.now;
+        EXPECT_EQ(oneLineAdjust(edit()), 1) << c.now;
         EXPECT_EQ(row(0), c.row0) << c.now;
         EXPECT_EQ(row(1), c.row1) << c.now;
-        EXPECT_EQ(recorder.modified, 1);
-        undoEdit();
+        EXPECT_EQ(state.modified, 1);
+        undoEdit(edit());
         EXPECT_EQ(row(0), before0) << c.now;
         EXPECT_EQ(row(1), before1) << c.now;
     }
@@ -314,30 +331,111 @@ TEST_F(TagEdit, OneLineAdjustMovesTheNearestLineAndIsUndone) {
 
 // The untimed marker is no start: near 655 s it must not attract the adjustment.
 TEST_F(TagEdit, AdjustPassesOverUntimedRowsAndNeedsATimedOne) {
-    setTestLine(lyrics, 0, "a", {{kNoTime, 0}});
+    setTestLine(doc, 0, "a", {{kNoTime, 0}});
     at(0, 0, 65500);
-    EXPECT_EQ(oneLineAdjust(), 0);
-    EXPECT_EQ(allLinesAdjust(), 0);
+    EXPECT_EQ(oneLineAdjust(edit()), 0);
+    EXPECT_EQ(allLinesAdjust(edit()), 0);
     EXPECT_EQ(row(0), "a|65535:0");
-    EXPECT_EQ(recorder.undoCount, 0);
-    setTestLine(lyrics, 1, "b", {{60000, 0}});
-    EXPECT_EQ(oneLineAdjust(), 1);
+    EXPECT_EQ(state.undoCount, 0);
+    setTestLine(doc, 1, "b", {{60000, 0}});
+    EXPECT_EQ(oneLineAdjust(edit()), 1);
     EXPECT_EQ(row(1), "b|65500:0");
     EXPECT_EQ(row(0), "a|65535:0");
 }
 
 TEST_F(TagEdit, AllLinesAdjustIsNotRecordedAndNeverGoesBelowZero) {
-    setTestLine(lyrics, 0, "a", {{50, 0}, {120, 1}});
-    setTestLine(lyrics, 1, "b", {{3000, 0}, {3100, 1}});
+    setTestLine(doc, 0, "a", {{50, 0}, {120, 1}});
+    setTestLine(doc, 1, "b", {{3000, 0}, {3100, 1}});
     at(0, 1, 150);
-    placeTag(0);  // an undoable edit before the adjustment: row 0's tag 120 -> 150
+    placeTag(edit(), 0);  // an undoable edit before the adjustment: row 0's tag 120 -> 150
     at(0, 0, 2900);
-    EXPECT_EQ(allLinesAdjust(), 1);  // the nearest start is row 1's: everything 100 earlier
+    EXPECT_EQ(allLinesAdjust(edit()), 1);  // the nearest start is row 1's: everything 100 earlier
     EXPECT_EQ(row(0), "a|0:0 50:1");  // 50 - 100 stops at 0
     EXPECT_EQ(row(1), "b|2900:0 3000:1");
-    EXPECT_EQ(recorder.undoCount, 1);
-    EXPECT_EQ(lineSlots[0].dirty & lineSlots[1].dirty, 1);
-    undoEdit();  // reverts the click, not the adjustment
+    EXPECT_EQ(state.undoCount, 1);
+    EXPECT_EQ(slots[0].dirty & slots[1].dirty, 1);
+    undoEdit(edit());  // reverts the click, not the adjustment
     EXPECT_EQ(row(0), "a|0:0 120:1");
     EXPECT_EQ(row(1), "b|2900:0 3000:1");
+}
+
+TEST_F(TagEdit, UndoOfALineStartClickRestoresThePreviousLinesClosingTag) {
+    setTestLine(doc, 0, "abc", {{100, 0}, {150, 1}, {200, 3}});
+    setTestLine(doc, 1, "def", {{200, 0}, {300, 3}});
+    std::string before0 = row(0), before1 = row(1);
+    at(1, 0, 250);
+    ASSERT_EQ(placeTag(edit(), 0), 1);
+    ASSERT_EQ(row(0), "abc|100:0 150:1 250:3");
+    undoEdit(edit());
+    EXPECT_EQ(row(0), before0);
+    EXPECT_EQ(row(1), before1);
+}
+
+// Slot 9 filled after the deletion by an edit that is not recorded (here a repeated line's tags).
+TEST_F(TagEdit, UndoOfADeletionRestoresTheTagAfterSlotNineFilled) {
+    setTestLine(doc, 0, "aaaaaaaaaa", {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 10}});
+    setTestLine(doc, 1, "aaaaaaaaaa", {{100, 0}, {150, 5}, {200, 10}});
+    slots[0].line = 1;
+    at(0, 5, 0);
+    ASSERT_EQ(deleteTagAtPointer(edit()), 1);
+    at(0, 0, 300);
+    ASSERT_EQ(placeTag(edit(), 1), 1);  // Ctrl at the start: row 0's ten tags, shifted
+    undoEdit(edit());
+    EXPECT_EQ(doc.lines[1].tags[1].pos, 5);
+    EXPECT_EQ(doc.lines[1].tags[1].time, 150);
+}
+
+// Random documents as the reader leaves them, random sequences of the undoable edits, then undo
+// until the history is empty: the document is exactly the one before the first edit.
+TEST_F(TagEdit, UndoingEveryEditRestoresTheDocumentExactly) {
+    uint32_t seed = 12345;
+    auto below = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (int32_t)((seed >> 8) % n);
+    };
+    for (int run = 0; run < 1500; run++) {
+        SetUp();
+        int32_t rows = 2 + below(7);
+        int32_t start = below(300);
+        for (int32_t r = 0; r < rows; r++) {
+            char text[16] = "";
+            int32_t length = below(13);
+            for (int32_t i = 0; i < length; i++) text[i] = (char)('a' + below(2));
+            setTestLine(doc, r, text, {{start, 0}});
+            LyricLine &line = doc.lines[r];
+            for (int32_t pos = 1, k = 1; pos < length && k < kWorkingSlots - 2; pos += 1 + below(4), k++)
+                line.tags[k] = {start + 10 * pos, pos};
+            start += 150 + below(200);
+        }
+        for (int32_t r = 0; r < doc.lastLine; r++) addClosingTag(doc, r, 1);
+        static LyricsDocument original;  // large: kept off the stack
+        original = doc;
+
+        int32_t recorded = 0;
+        for (int step = 0; step < 40 && recorded < 9; step++) {
+            int32_t shown = below(rows);
+            state.currentRow = shown & 1;
+            slots[shown & 1].line = shown;
+            state.caretPos = below(textLengthOf(doc.lines[shown]) + 1);
+            state.hoverTag = 0;
+            posMs = 10u * (uint32_t)below(3000);
+            int32_t kind = below(4);
+            if (kind == 0) placeTag(edit(), 0);
+            if (kind == 1 && state.caretPos > 0) placeTag(edit(), 1);  // Ctrl at the start is not undoable
+            if (kind == 2) {
+                if (below(2)) {
+                    state.hoverTag = 2 + below(8);
+                    state.mouseY = kTagListRowsTop + kTagListSpacing * below(2);
+                }
+                deleteTagAtPointer(edit());
+            }
+            if (kind == 3) oneLineAdjust(edit());
+            recorded = state.undoCount;
+        }
+        while (state.undoCount > 0) undoLast(edit());
+        for (int32_t r = 0; r < kMaxLines; r++) {
+            ASSERT_EQ(memcmp(doc.lines[r].tags, original.lines[r].tags, sizeof original.lines[r].tags), 0)
+                << "run " << run << " row " << r << ": " << row(r) << " instead of " << rowSummary(original.lines[r]);
+        }
+    }
 }
