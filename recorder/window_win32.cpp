@@ -4,6 +4,7 @@
 // [SECTION] Helpers: host commands, status bar, questions
 // [SECTION] Saving, reloading, quitting
 // [SECTION] Keys
+// [SECTION] Editing dialogs
 // [SECTION] Commands and the context menu
 // [SECTION] Mouse
 // [SECTION] Dropped files, tick, pointer pinning
@@ -26,11 +27,14 @@
 #include "host/module_state.h"
 #include "lyrics/lyrics_document.h"
 #include "recorder/drop_path.h"
+#include "recorder/edit_dialogs.h"
+#include "recorder/edit_dialogs_win32.h"
 #include "recorder/mouse_tracking.h"
 #include "recorder/recorder_state.h"
 #include "recorder/tag_edit.h"
 #include "recorder/window_rules.h"
 #include "resources/resource_ids.h"
+#include "resources/texts.h"
 #include "settings/settings.h"
 #include "settings/settings_dialog_win32.h"
 #include "settings/settings_win32.h"
@@ -203,11 +207,14 @@ static void onKeyUp(WPARAM key) {
 }
 
 
-// Character keys, upper and lower case alike, the same in both modules. The song-information dialog
-// (I) and the picture keys (1 to 9) belong to the dialogs and the animation editing.
+static void openSongInfo(HWND window);
+
+// Character keys, upper and lower case alike, the same in both modules. The picture keys (1 to 9)
+// belong to the animation editing.
 static void onChar(HWND window, WPARAM ch) {
     switch (ch >= 'A' && ch <= 'Z' ? ch + ('a' - 'A') : ch) {
     case 'a': oneLineAdjust(editTarget()); break;
+    case 'i': openSongInfo(window); break;
     case 'm': allLinesAdjust(editTarget()); break;
     case 'z': undoEdit(editTarget()); break;
     case 'q': recorder.scrollRequest = -1; break;
@@ -220,6 +227,79 @@ static void onChar(HWND window, WPARAM ch) {
     case 'x': quitWithQuestion(window); break;
     default: break;
     }
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Editing dialogs
+//-----------------------------------------------------------------------------
+
+static HINSTANCE dllInstance(HWND window) {
+    VisModule *module = moduleOf(window);
+    return module ? module->hDllInstance : NULL;
+}
+
+// The dialogs edit the lyrics document: only in the editing recorder, where a save writes it (the
+// image schedule editor saves no lyrics; in the player a dialog would open behind the
+// full-screen surface). Like the questions, they hold mouse tracking while they are open.
+static int canEditLyrics() {
+    return isEditingRecorder(windowModeNow()) && !animEditActive;
+}
+
+static void afterLineEdit(HWND window, int32_t row) {
+    recorder.modified = 1;
+    markRowDirty(lineSlots, row);
+    InvalidateRect(window, NULL, FALSE);
+}
+
+// Command 40009 and the I key.
+static void openSongInfo(HWND window) {
+    if (!canEditLyrics()) return;
+    recorder.trackingActive = 0;
+    if (runSongInfoDialog(dllInstance(window), window, lyrics, settings.DefaultFontSize)) {
+        // The song information is saved with the lyrics: leaving without saving must ask.
+        recorder.modified = 1;
+        showStatus(kTextSongInfoChanged);
+    }
+    resumeTrackingIfArmed();
+}
+
+// Command 40021: the line text under the pointer in the tag lists.
+static void openLineEdit(HWND window) {
+    if (!canEditLyrics()) return;
+    int32_t row = editedLineRow(lyrics, lineSlots, recorder.hoverText);
+    if (row < 0) return;
+    recorder.trackingActive = 0;
+    if (runLineEditDialog(dllInstance(window), window, lyrics, row)) {
+        afterLineEdit(window, row);
+        char status[128];
+        snprintf(status, sizeof status, kTextLineChanged, (long)row + 1);
+        showStatus(status);
+    }
+    resumeTrackingIfArmed();
+}
+
+// Command 40020: the tag marker under the pointer; its list's row becomes the current row.
+static void openTagAdjust(HWND window) {
+    if (!canEditLyrics()) return;
+    AdjustedTag tag;
+    if (!findAdjustedTag(lyrics, lineSlots, recorder.mouseY, recorder.hoverTag, &tag)) return;
+    recorder.currentRow = tag.listRow;
+    recorder.trackingActive = 0;
+    if (runTagAdjustDialog(dllInstance(window), window, lyrics, tag)) {
+        afterLineEdit(window, tag.line);
+        char time[kMaxTimeTagLength + 1];
+        formatTimeTag(time, sizeof time, (uint32_t)lyrics.lines[tag.line].tags[tag.slot].time * 10u);
+        char status[160];
+        snprintf(status, sizeof status, kTextTagTimeChanged, (long)tag.line + 1, time);
+        showStatus(status);
+    }
+    resumeTrackingIfArmed();
+}
+
+static void openAbout(HWND window) {
+    recorder.trackingActive = 0;
+    runAboutDialog(dllInstance(window), window);
+    resumeTrackingIfArmed();
 }
 
 //-----------------------------------------------------------------------------
@@ -248,8 +328,11 @@ static void onCommand(HWND window, WPARAM id) {
     case CMD_SETTINGS: openSettings(window); break;
     case CMD_ALWAYS_ON_TOP: toggleAlwaysOnTop(window); break;
     case CMD_UNDO: undoEdit(editTarget()); break;
-    // The song-information, tag and lyric dialogs (40009, 40020, 40021), the about box (40008) and
-    // the frame definition (40015) are carried out by the dialogs.
+    case CMD_SONG_INFO: openSongInfo(window); break;
+    case CMD_EDIT_LYRICS: openLineEdit(window); break;
+    case CMD_EDIT_TAG: openTagAdjust(window); break;
+    case CMD_VERSION: openAbout(window); break;
+    // The frame definition (40015) belongs to the animation editing.
     default: break;
     }
 }
