@@ -130,6 +130,14 @@ def run_host(name, script, module=0, desktop=True, realtime=False, keep=False, s
     return Run(lines, unix, win)
 
 
+def lyricsdump(*args):
+    """Runs lyricsdump.exe under Wine; its report is Shift-JIS on stdout."""
+    exe = os.path.abspath(os.path.join(BUILD, "lyricsdump.exe"))
+    env = dict(os.environ, WINEDEBUG="-all", LC_ALL="ja_JP.UTF-8")
+    return subprocess.run(["timeout", "60", "wine", exe] + list(args), env=env, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE)
+
+
 class Bitmap:
     """A 24-bit BMP as the host writes it; pixel(x, y) with y from the top."""
 

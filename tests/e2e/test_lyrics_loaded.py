@@ -1,23 +1,15 @@
 """The lyrics the plug-in loads for a song are the ones lyricsdump reports for it."""
 import os
 import shutil
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import BUILD, check, main, run_host  # noqa: E402
+from harness import check, lyricsdump, main, run_host  # noqa: E402
 
 SONG = ("@title=春の歌\r\n@artist=日本の歌手\r\n@words=作詞者\r\n\r\n"
         "[00:01:00]はる[00:01:50]の[00:02:00]うた[00:03:00]\r\n"
         "[00:04:00]second [00:04:50]line\r\n"
         "[00:06:00]last line\r\n")
-
-
-def lyricsdump(*args):
-    exe = os.path.abspath(os.path.join(BUILD, "lyricsdump.exe"))
-    env = dict(os.environ, WINEDEBUG="-all", LC_ALL="ja_JP.UTF-8")
-    return subprocess.run(["timeout", "60", "wine", exe] + list(args), env=env, stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE)
 
 
 def test_recorder_loads_what_lyricsdump_reports():
