@@ -283,6 +283,14 @@ static void setCheck(HWND dialog, HWND control, const char *value) {
     notifyParent(dialog, control, BN_CLICKED);
 }
 
+// The script is UTF-8; the plug-in's controls hold the ANSI code page's bytes, as a user's typing
+// leaves them. Text that is not UTF-8 is passed on as it is.
+static void scriptTextToAnsi(const char *utf8, char *out, int outSize) {
+    WCHAR wide[kEntryText];
+    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, wide, kEntryText);
+    if (n <= 0 || !WideCharToMultiByte(CP_ACP, 0, wide, -1, out, outSize, NULL, NULL)) lstrcpynA(out, utf8, outSize);
+}
+
 // Carries out one action on `dialog`. Returns 0 when the dialog has to wait: a click was posted
 // and may open a window of its own, which is answered before the dialog goes on.
 static int applyAction(HWND dialog, const ScriptEntry &a) {
@@ -299,12 +307,14 @@ static int applyAction(HWND dialog, const ScriptEntry &a) {
         logLine("dialog control %d missing", a.control);
         return 1;
     }
+    char value[2 * kEntryText];
+    scriptTextToAnsi(a.value, value, sizeof value);
     if (!strcmp(a.verb, "text")) {
-        SendMessageA(control, WM_SETTEXT, 0, (LPARAM)a.value);
+        SendMessageA(control, WM_SETTEXT, 0, (LPARAM)value);
     } else if (!strcmp(a.verb, "check")) {
         setCheck(dialog, control, a.value);
     } else if (!strcmp(a.verb, "select")) {
-        selectEntry(dialog, control, a.value);
+        selectEntry(dialog, control, value);
     } else if (!strcmp(a.verb, "read")) {
         logControl(control);
     } else if (!strcmp(a.verb, "click")) {
