@@ -64,6 +64,48 @@ def tags(row):
     return out
 
 
+def preview_box(path):
+    """The font preview of a dialog capture: the rows with a black run of 40 pixels or more, and
+    the white pixels ("TEST") between their ends. Returns (left, top, right, bottom, whites)."""
+    bitmap = Bitmap(path)
+    rows = []
+    for y in range(bitmap.height):
+        x = 0
+        while x < bitmap.width:
+            start = x
+            while x < bitmap.width and bitmap.pixel(x, y) == (0, 0, 0):
+                x += 1
+            if x - start >= 40:
+                rows.append((y, start, x))
+            x += 1
+    if not rows:
+        return None
+    left, right = min(r[1] for r in rows), max(r[2] for r in rows)
+    top, bottom = rows[0][0], rows[-1][0] + 1
+    whites = [(x, y) for y in range(top, bottom) for x in range(left, right)
+              if bitmap.pixel(x, y) == (255, 255, 255)]
+    return left, top, right, bottom, whites
+
+
+def test_song_information_round_trip():
+    run = edited("songinfo", "dlg 1031 text 春の歌\ndlg 1032 text 歌手\ndlg 1036 text 作詞者\n"
+                 "dlg 1038 text 作曲者\ndlg 1041 text 記録者\ndlg 1043 select DejaVu Sans Mono\ndlg 1066 text 28\n"
+                 "dlg 0 capture $DIR\\songinfo.bmp\nanswer ok\ncommand 40009\nstatus\n")
+    check(run.has("dialog 情報入力"), "the dialog opened", run)
+    box = preview_box(run.file("songinfo.bmp"))
+    check(box and box[3] - box[1] >= 30 and len(box[4]) > 20, "a black preview with white text: %r"
+          % (box and box[:4],), run)
+    left, top, right, bottom, whites = box
+    centre_x = sum(x for x, _ in whites) / len(whites)
+    check(abs(centre_x - ((left + right) / 2 + 2)) < 8, "the text centred in the box", run)
+    check(run.has("status 曲の情報を変更しました。"), "the status bar says what changed", run)
+    fields, _ = saved_document(run)
+    expected = {"title": "春の歌", "artist": "歌手", "words": "作詞者", "music": "作曲者", "moaby": "記録者",
+                "font_name": "DejaVu Sans Mono", "font_size": "28"}
+    for key, value in expected.items():
+        check(fields.get(key) == value, "%s saved: %r" % (key, fields.get(key)), run)
+
+
 def test_invalid_size_falls_back_and_a_face_not_installed_stays():
     run = edited("songinfo_size", "dlg 1066 text big\nanswer ok\nchar i\nstatus\n")
     check(run.has("dialog 情報入力"), "the I key opened the dialog", run)
@@ -81,7 +123,8 @@ def test_cancelled_song_information_changes_nothing():
 
 
 def test_shortened_line_loses_its_later_tags_and_gets_a_fresh_closing_tag():
-    run = edited("lineedit", LIST_TEXT + "status\ndlg 1072 text firs\nanswer ok\nclick 30 100\nstatus\n")
+    run = edited("lineedit", LIST_TEXT + "status\ndlg 0 capture $DIR\\lineedit.bmp\ndlg 1072 text firs\nanswer ok\n"
+                 "click 30 100\nstatus\n")
     check(run.has("status 左クリックで歌詞を編集します。"), "the pointer was on the line's text", run)
     check(run.has("dialog 歌詞の編集"), "the click opened the lyric edit", run)
     check(run.has("status 1 行目の歌詞を変更しました。"), "the status bar says which line changed", run)
@@ -92,11 +135,26 @@ def test_shortened_line_loses_its_later_tags_and_gets_a_fresh_closing_tag():
     check(rows[1][0] == "second line here", "the next line unchanged", run)
 
 
+def test_empty_line_is_refused_and_the_dialog_stays_open():
+    # OK pressed as a click: the warning is answered, then the same dialog goes on with a text.
+    run = edited("lineedit_empty", LIST_TEXT + "dlg 1072 text\ndlg 1 click\ndlg 1072 read\n"
+                 "dlg 1072 text first line\nanswer ok\nanswer ok\nclick 30 100\nstatus\n")
+    check(run.has("messagebox zizodo | 文章がありません！"), "the warning", run)
+    after = run.lines[run.lines.index("messagebox zizodo | 文章がありません！") + 1:]
+    check(after and after[0].startswith('control 1072 Edit ""'), "the dialog still open, its text empty", run)
+    check(run.count("dialog 歌詞の編集") == 1, "one dialog throughout", run)
+    _, rows = saved_document(run)
+    check(tags(row_of(rows, "first line")) == [(6525, 0), (6600, 5), (6900, 10)],
+          "the later text kept the tags within it and closes at the next start", run)
+
+
 def test_tag_time_shown_and_stored_back_unchanged():
-    run = edited("tagadjust_same", START_TAG_LABEL + "status\ndlg 0 capture $DIR\\tag.bmp\nanswer ok\n"
-                 "click 30 125\nstatus\n")
+    run = edited("tagadjust_same", START_TAG_LABEL + "status\ndlg 1068 read\ndlg 1070 read\ndlg 1074 read\n"
+                 "dlg 0 capture $DIR\\tag.bmp\nanswer ok\nclick 30 125\nstatus\n")
     check(run.has("status 左クリックでタグの調整、DELETE キーでタグを消します。"), "the pointer was on the label", run)
     check(run.has("dialog タグの調整"), "the click opened the tag adjust", run)
+    shown = [line.split('"')[1] for line in run.find("control ")]
+    check(shown == ["1", "5", "25"], "1 min 5.25 s shown as 1, 5, 25: %r" % (shown,), run)
     check(not run.find("status 1 行目のタグ"), "OK without edits reports no change", run)
     _, rows = saved_document(run)
     check(tags(rows[0])[0] == (6525, 0), "the start time unchanged", run)
