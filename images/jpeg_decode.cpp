@@ -67,6 +67,16 @@ static int chooseOutput(j_decompress_ptr cinfo, const JpegLimits &limits) {
     return 1;
 }
 
+// One output row. The library writes rows that start on a 16-byte boundary with stores that
+// bypass the cache, and every row is read back at once here: a row one word off that boundary
+// stays in the cache, which halves the cost of a load.
+static JSAMPROW cacheableRow(j_decompress_ptr cinfo, size_t bytes) {
+    unsigned char *block = (unsigned char *)(*cinfo->mem->alloc_large)((j_common_ptr)cinfo, JPOOL_IMAGE, bytes + 32);
+    unsigned char *row = block + 4;
+    if (((uintptr_t)row & 15) == 0) row += 4;
+    return row;
+}
+
 // Header to last row; returns 1 when every row was drawn. Runs under the error trap: any library
 // error leaves through it. Memory comes from the library's image pool, freed with the decoder.
 static int decodeRows(j_decompress_ptr cinfo, const JpegTarget &target, const JpegLimits &limits) {
@@ -76,8 +86,7 @@ static int decodeRows(j_decompress_ptr cinfo, const JpegTarget &target, const Jp
     int32_t components = cinfo->output_components;
     if (components != 3 && components != 4) return 0;
     int32_t width = (int32_t)cinfo->output_width, height = (int32_t)cinfo->output_height;
-    JSAMPARRAY row = (*cinfo->mem->alloc_sarray)((j_common_ptr)cinfo, JPOOL_IMAGE,
-                                                  cinfo->output_width * (JDIMENSION)components, 1);
+    JSAMPROW row[1] = {cacheableRow(cinfo, (size_t)width * (size_t)components)};
     unsigned char *rgb = row[0];
     if (components == 4)
         rgb = (unsigned char *)(*cinfo->mem->alloc_large)((j_common_ptr)cinfo, JPOOL_IMAGE, (size_t)width * 3);

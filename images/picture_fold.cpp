@@ -48,6 +48,9 @@ static void mapColumns(FoldScale *f) {
     f->usedCount = 0;
     for (int32_t x = 0; x < f->sourceWidth; x++)
         if (mark[x]) f->usedColumns[f->usedCount++] = x;
+    f->columnShift = f->endColumn > f->firstColumn ? f->firstColumn - f->columnSource[f->firstColumn] : -1;
+    for (int32_t X = f->firstColumn; X < f->endColumn && f->columnShift >= 0; X++)
+        if (f->columnSource[X] != X - f->columnShift) f->columnShift = -1;
 }
 
 int beginFold(FoldScale *f, int32_t areaWidth, int32_t areaHeight, int32_t sourceWidth, int32_t sourceHeight,
@@ -74,19 +77,30 @@ int beginFold(FoldScale *f, int32_t areaWidth, int32_t areaHeight, int32_t sourc
     return 1;
 }
 
+// Source columns [first, first + count) one after another, or the listed ones.
+template <typename Step>
+static void forUsedColumns(const FoldScale *f, Step step) {
+    const int32_t *used = f->usedColumns;
+    if (f->columnShift >= 0) {
+        for (int32_t x = used[0], end = used[0] + f->usedCount; x < end; x++) step(x);
+    } else {
+        for (int32_t k = 0; k < f->usedCount; k++) step(used[k]);
+    }
+}
+
 static void accumulateRow(FoldScale *f, const unsigned char *rgb) {
     uint32_t *acc = f->rowAccumulator;
-    const int32_t *used = f->usedColumns;
+    if (f->usedCount == 0) return;
     if (f->filledAt == f->outRow) {
-        for (int32_t k = 0; k < f->usedCount; k++) {
-            const unsigned char *p = rgb + 3 * used[k];
-            acc[used[k]] = averageColours(acc[used[k]], colourFromRgb(p[0], p[1], p[2]));
-        }
+        forUsedColumns(f, [&](int32_t x) {
+            const unsigned char *p = rgb + 3 * x;
+            acc[x] = averageColours(acc[x], colourFromRgb(p[0], p[1], p[2]));
+        });
     } else {
-        for (int32_t k = 0; k < f->usedCount; k++) {
-            const unsigned char *p = rgb + 3 * used[k];
-            acc[used[k]] = colourFromRgb(p[0], p[1], p[2]);
-        }
+        forUsedColumns(f, [&](int32_t x) {
+            const unsigned char *p = rgb + 3 * x;
+            acc[x] = colourFromRgb(p[0], p[1], p[2]);
+        });
     }
 }
 
@@ -94,7 +108,11 @@ template <typename Pixel, typename Convert>
 static void writeRow(const FoldScale *f, Pixel *row, Convert convert) {
     const int32_t *source = f->columnSource;
     const uint32_t *acc = f->rowAccumulator;
-    if (f->gapless) {
+    if (f->columnShift >= 0) {
+        const uint32_t *from = acc + (f->firstColumn - f->columnShift);
+        Pixel *to = row + f->firstColumn;
+        for (int32_t n = f->endColumn - f->firstColumn, k = 0; k < n; k++) to[k] = convert(from[k]);
+    } else if (f->gapless) {
         for (int32_t X = f->firstColumn; X < f->endColumn; X++) row[X] = convert(acc[source[X]]);
     } else {
         for (int32_t X = f->firstColumn; X < f->endColumn; X++)

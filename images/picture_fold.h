@@ -30,6 +30,8 @@ struct FoldScale {
     int32_t usedCount;
     int32_t firstColumn, endColumn;     // target columns [first, end) that receive pixels
     int32_t gapless;                    // 1 when every column in [first, end) receives pixels
+    int32_t columnShift;                // >= 0 when target column X shows source column X - shift
+                                        // throughout [first, end) (same width or cropped), else -1
 };
 
 // Bytes of workspace beginFold needs for a source of width w fitted into an area of width W.
