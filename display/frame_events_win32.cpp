@@ -21,6 +21,7 @@ int readFrameEvents(VisModule *module, PositionCorrection correction) {
     // The recorder applies no drift correction: the user times against what is heard.
     if (correction == kDriftAndMidiDelay)
         playPosMs = correctForDrift(playPosMs, settings.delay_ctrl, settings.ctrl_time, songLengthSec);
+    backgroundPosMs = playPosMs;
     playPosMs = correctForMidiDelay(playPosMs, settings.use_soft, settings.soft_delay, isMidi);
     if (isPositionJump(playPosMs, lastPosMs)) placeLineSlots(lineSlots, lyrics, playPosMs);
     lastPosMs = playPosMs;

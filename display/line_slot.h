@@ -15,6 +15,9 @@ struct LineSlot {
 // frame events (display/frame_events.cpp), which keep them current.
 extern LineSlot lineSlots[2];
 extern uint32_t playPosMs;         // the corrected play position of the current frame
+extern uint32_t backgroundPosMs;   // the player's position with the drift correction only: the
+                                   // animation behind the lyrics follows the music, not the
+                                   // MIDI delay of the lyrics
 extern uint32_t lastPosMs;         // the previous frame's; 65535 before the first frame
 extern int32_t hostPlayState;      // 0 stopped, 1 playing, 3 paused
 extern char prevSongPath[500];     // the song whose lyrics are shown

@@ -22,6 +22,7 @@
 #include "display/surface_win32.h"
 #include "host/host_link_win32.h"
 #include "host/module_state.h"
+#include "images/animation_win32.h"
 #include "lyrics/lyrics_document.h"
 #include "settings/settings.h"
 #include "settings/settings_win32.h"
@@ -50,9 +51,8 @@ static HDC windowDC;  // the window's drawing context, held from Init to Quit
 // [SECTION] Surfaces
 //-----------------------------------------------------------------------------
 
-// No animation is loaded by this player yet: the still background stands in for the frame of the
-// current switch wherever AnimMode copies from it.
-static IDirectDrawSurface *currentFrameSurface() { return backgroundSurface; }
+// The frame of the switch in force; without an animation the still background stands in for it.
+static IDirectDrawSurface *currentFrameSurface() { return shownFrameOr(backgroundSurface); }
 
 static int surfacesReady() { return primarySurface && backBuffer && lyricSurface && backgroundSurface; }
 
@@ -119,6 +119,8 @@ static void changePlayerSong(VisModule *module) {
     readPlayerSettings(module);
     lyricFontHeight = playerFontHeight(lyrics.fontSize);
     createSongFont();
+    freeAnimation();
+    if (loadPlayerPictures(module) == kPicturesDisplayLost) return;
     resetScreen();
     // The new song usually starts near 0, where the seek test has placed the slots already; a
     // song that starts elsewhere must not keep rows of the old document on screen.
@@ -252,10 +254,19 @@ static void stepPlayerSlot(IDirectDrawSurface *target, int s) {
     if (isSlotVisible(lineSlots[s], lyrics, playPosMs)) composeSlot(target, s, f);
 }
 
+// The animation's switch step and the frame it shows, under everything else of the frame.
+static void showAnimationFrame() {
+    IDirectDrawSurface *frame = stepAnimationFrame(backgroundPosMs);
+    if (frame) blitClipped(backBuffer, 0, 0, frame, 0, 0, screenWidth(), screenHeight(), kBlitPlain);
+}
+
 void renderPlayerFrame(VisModule *module) {
     if (!module || !surfacesReady()) return;
-    if (readFrameEvents(module, kDriftAndMidiDelay)) changePlayerSong(module);
-    if (!lyricsLoaded) return;
+    int songChange = readFrameEvents(module, kDriftAndMidiDelay);
+    showAnimationFrame();
+    if (songChange) changePlayerSong(module);
+    // A frame surface that could not be made released the display while the song changed.
+    if (!lyricsLoaded || !surfacesReady()) return;
 
     IDirectDrawSurface *target = settings.AnimMode ? backBuffer : primarySurface;
     for (int s = 0; s < 2; s++) stepPlayerSlot(target, s);

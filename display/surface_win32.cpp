@@ -10,6 +10,9 @@
 #include "display/surface_clip.h"
 #include "host/module_state.h"
 #include "host/host_link_win32.h"
+#include "images/background.h"
+#include "lyrics/lyrics_document.h"
+#include "settings/settings.h"
 
 IDirectDraw *ddraw;
 DWORD coopFlags;
@@ -136,14 +139,28 @@ static void restoreIfLost(IDirectDrawSurface *surface) {
 
 // A restored surface holds whatever the memory held: the background is filled again before it is
 // copied to the screen, and both lines are rendered again.
-void restoreSurfaces() {
+PictureSurfaces playerPictureSurfaces() {
+    PictureSurfaces s = {primarySurface, backgroundSurface, displayWidth, displayHeight,
+                         fillSurfaceRect, blitClipped, createOffscreenSurface, releaseDirectDraw};
+    return s;
+}
+
+PictureChoice loadPlayerPictures(VisModule *module) {
+    return chooseBackground(playerPictureSurfaces(), module, settings.AnimMode, settings.Back_path, songPath);
+}
+
+void restoreSurfaces(VisModule *module) {
     restoreIfLost(lyricSurface);
     restoreIfLost(backgroundSurface);
     restoreIfLost(primarySurface);
     lineSlots[0].dirty = 1;
     lineSlots[1].dirty = 1;
     if (!primarySurface || !backBuffer || !backgroundSurface || !lyricSurface) return;
+    // The background surface may have lost its picture: nothing in it counts as shown any more.
+    freeAnimation();
+    currentBackgroundPath[0] = '\0';
     fillSurfaceRect(backgroundSurface, 0, 0, displayWidth, displayHeight, 0);
+    if (loadPlayerPictures(module) == kPicturesDisplayLost) return;
     blitClipped(primarySurface, 0, 0, backgroundSurface, 0, 0, displayWidth, displayHeight, kBlitPlain);
     blitClipped(backBuffer, 0, 0, backgroundSurface, 0, 0, displayWidth, displayHeight, kBlitPlain);
     fillSurfaceRect(lyricSurface, 0, 0, displayWidth, kLyricSurfaceClearRows, 0);

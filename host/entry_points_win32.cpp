@@ -21,6 +21,7 @@
 #include "host/host_link_win32.h"
 #include "host/module_state.h"
 #include "host/plugin_abi_win32.h"
+#include "images/animation_win32.h"
 #include "images/skin_win32.h"
 #include "lyrics/file_replace_win32.h"
 #include "recorder/recorder_state.h"
@@ -209,6 +210,7 @@ static int __cdecl playerInit(VisModule *module) {
     if (bringExistingInstanceForward()) return 0;
     startModule(0, playerQuit);
     readPlayerSettings(module);
+    initPictures(module->hDllInstance);
     if (!createModuleWindow(module, playerWindowShape(module))) return 0;
     if (!enterFullScreen(module)) {
         ShowWindow(mainWindow, SW_MINIMIZE);
@@ -237,6 +239,7 @@ static void __cdecl playerQuit(VisModule *module) {
     moduleStarted = 0;
     quitPlayerFrame();
     releaseSurfaces();
+    quitPictures();  // the frames go before the DirectDraw object that made them
     releaseDirectDraw();
     fullScreenMode = 0;
     if (playerHidCursor) ShowCursor(TRUE);  // a start that failed early never hid it
@@ -270,6 +273,7 @@ static int __cdecl recorderInit(VisModule *module) {
     if (bringExistingInstanceForward()) return 0;
     startModule(1, recorderQuit);
     readRecorderSettings(module);
+    initPictures(module->hDllInstance);
     displayOnly = settings.easy_print;
     animEditActive = settings.AnimEdit;
     loadRecorderSkin(module);
@@ -297,6 +301,7 @@ static void __cdecl recorderQuit(VisModule *module) {
     if (quitting || !moduleStarted) return;
     quitting = 1;
     moduleStarted = 0;
+    quitPictures();
     writeRecorderSettings(module);
     quitRecorderFrame();
     destroyModuleWindow(module);

@@ -528,8 +528,8 @@ static void onClose(HWND window) {
     quitActiveModule(moduleOf(window));
 }
 
-static void onActivateApp(WPARAM active) {
-    if (active && ddraw && fullScreenMode) restoreSurfaces();
+static void onActivateApp(HWND window, WPARAM active) {
+    if (active && ddraw && fullScreenMode) restoreSurfaces(moduleOfWindow(window));
 }
 
 enum { kPassOn = 0, kDone = 1, kNotHandled = 2 };
@@ -551,7 +551,7 @@ static int handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_SIZE:
         if (statusBarWindow()) SendMessageA(statusBarWindow(), WM_SIZE, 0, 0);
         break;
-    case WM_ACTIVATEAPP: onActivateApp(wParam); break;
+    case WM_ACTIVATEAPP: onActivateApp(window, wParam); break;
     case WM_NCMOUSEMOVE:
         recorder.mouseX = 0;
         recorder.mouseY = 0;

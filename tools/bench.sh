@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks (never part of the tests): the player's frame cost in the stand-in host against a bare
 # 640 x 480 surface copy measured in the same run, the lyrics reader and writer, and the skin's
-# window shape from runs against the pixel-by-pixel way. Prints ratios.
+# window shape from runs against the pixel-by-pixel way, and background pictures against the JPEG
+# library's own decode. Prints ratios.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -31,5 +32,8 @@ if copy and runs:
 PY
 echo "== skin window shape (runs against pixel by pixel; the noise skin takes a minute or two)"
 (cd build/mingw && timeout 900 wine bench_skin_region.exe)
+echo "== background pictures (a JPEG fitted into 640x480x16 against the library's own decode of the same file)"
+mkdir -p build/bench
+(cd build/bench && timeout 300 wine ../mingw/bench_pictures.exe)
 echo "== lyrics reader and writer"
 SKIP_SETUP=1 bash tools/bench_lyrics.sh

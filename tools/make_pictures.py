@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""Pictures for the tests, the demo and the benchmarks, made on this machine with the JPEG
+library's tools (cjpeg) and ImageMagick, and by hand for the damaged ones. Nothing is downloaded.
+
+    make_pictures.py codings DIR      the same picture in every coding the player reads
+    make_pictures.py damaged DIR      damaged and hostile JPEGs (and what each should do)
+    make_pictures.py scene FILE.jpg [WIDTH HEIGHT [HUE]]   a picture for the demo
+    make_pictures.py quadrants FILE [R,G,B ...]            four flat colours (BMP or JPEG by name)
+
+As a module: quadrant_ppm, codings(dir), damaged(dir), scene(path, w, h, hue).
+"""
+import os
+import struct
+import subprocess
+import sys
+
+# Four flat quarters: easy to check after scaling, steady through JPEG compression.
+QUADRANTS = ((200, 40, 40), (40, 200, 40), (40, 40, 200), (200, 200, 40))
+
+
+def quadrant_ppm(width=640, height=480, colours=QUADRANTS):
+    rows = []
+    for y in range(height):
+        top = y < height // 2
+        left, right = (colours[0], colours[1]) if top else (colours[2], colours[3])
+        rows.append(bytes(left) * (width // 2) + bytes(right) * (width - width // 2))
+    return b"P6\n%d %d\n255\n" % (width, height) + b"".join(rows)
+
+
+def run(args, data=None):
+    return subprocess.run(args, input=data, stdout=subprocess.PIPE, check=True).stdout
+
+
+def cjpeg(ppm, *options):
+    return run(["cjpeg", "-quality", "92"] + list(options), ppm)
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def magick(ppm, out, *options):
+    """ImageMagick's own writer (the real convert, not a stand-in)."""
+    subprocess.run(["/usr/bin/convert", "ppm:-"] + list(options) + [out], input=ppm, check=True)
+
+
+# name -> (how it is made, what the player does with it: "shown" or "refused")
+CODINGS = {
+    "baseline": "shown",
+    "progressive": "shown",
+    "grayscale": "shown",
+    "cmyk": "shown",
+    "arithmetic": "shown",
+    "restart": "shown",
+    "sampling420": "shown",
+    "sampling444": "shown",
+    "larger": "shown",       # 1280 x 960: halved
+    "smaller": "shown",      # 320 x 240: doubled
+}
+
+
+def codings(folder, width=640, height=480):
+    os.makedirs(folder, exist_ok=True)
+    ppm = quadrant_ppm(width, height)
+    made = {
+        "baseline": cjpeg(ppm),
+        "progressive": cjpeg(ppm, "-progressive"),
+        "grayscale": cjpeg(ppm, "-grayscale"),
+        "arithmetic": cjpeg(ppm, "-arithmetic"),
+        "restart": cjpeg(ppm, "-restart", "1"),
+        "sampling420": cjpeg(ppm, "-sample", "2x2"),
+        "sampling444": cjpeg(ppm, "-sample", "1x1"),
+        "larger": cjpeg(quadrant_ppm(width * 2, height * 2)),
+        "smaller": cjpeg(quadrant_ppm(width // 2, height // 2)),
+    }
+    for name, data in made.items():
+        write(os.path.join(folder, name + ".jpg"), data)
+    magick(ppm, os.path.join(folder, "cmyk.jpg"), "-colorspace", "CMYK", "-quality", "92")
+    return sorted(CODINGS)
+
+
+def segment_at(data, code):
+    """Offset of the first marker 0xFF code after the start marker."""
+    i = data.find(bytes((0xFF, code)), 2)
+    if i < 0:
+        raise ValueError("marker %02x missing" % code)
+    return i
+
+
+def without_segment(data, code):
+    i = segment_at(data, code)
+    length = struct.unpack(">H", data[i + 2:i + 4])[0]
+    return data[:i] + data[i + 2 + length:]
+
+
+def patched(data, offset, new):
+    return data[:offset] + new + data[offset + len(new):]
+
+
+def damaged(folder):
+    """Damaged JPEGs and what the player does with each: "shown" (the library mends the end of a
+    cut picture) or "refused" (the BMP of the same name is shown instead)."""
+    os.makedirs(folder, exist_ok=True)
+    good = cjpeg(quadrant_ppm())
+    sof, sos = segment_at(good, 0xC0), segment_at(good, 0xDA)
+    cases = {
+        "empty": (b"", "refused"),
+        "text": (b"this is not a picture\r\n" * 20, "refused"),
+        "start_only": (good[:2], "refused"),
+        "cut_in_header": (good[:sof + 6], "refused"),
+        "cut_before_scan": (good[:sos], "refused"),
+        "cut_in_scan": (good[:sos + (len(good) - sos) * 3 // 4], "shown"),
+        "no_end_marker": (good[:-2], "shown"),
+        "no_frame_header": (without_segment(good, 0xC0), "refused"),
+        "no_scan_header": (without_segment(good, 0xDA), "refused"),
+        "zero_height": (patched(good, sof + 5, b"\x00\x00"), "refused"),
+        "huge": (patched(good, sof + 5, struct.pack(">HH", 60000, 60000)), "refused"),
+        "twelve_bit": (patched(good, sof + 4, b"\x0c"), "refused"),
+    }
+    for name, (data, _) in cases.items():
+        write(os.path.join(folder, name + ".jpg"), data)
+    return {name: outcome for name, (_, outcome) in cases.items()}
+
+
+def scene_ppm(width, height, hue=0):
+    """A calm evening scene: a sky running from deep blue to orange, a low sun, dark hills."""
+    import math
+    rows = []
+    sun_x, sun_y, sun_r = width * (0.3 + 0.4 * (hue % 2)), height * 0.62, height * 0.09
+    for y in range(height):
+        t = y / max(1, height - 1)
+        sky = (int(20 + 200 * t ** 1.5), int(30 + 90 * t ** 2), int(90 + 40 * (1 - t)))
+        if hue:
+            sky = (sky[2], sky[1], sky[0]) if hue % 2 else sky
+        hill = height * (0.72 + 0.06 * math.sin(0.0))
+        row = bytearray()
+        for x in range(width):
+            h = height * (0.72 + 0.05 * math.sin(x / width * 6.0 + hue) + 0.03 * math.sin(x / width * 17.0))
+            if y > h:
+                c = (18, 24 + int(20 * (y - h) / height), 30)
+            elif (x - sun_x) ** 2 + (y - sun_y) ** 2 < sun_r ** 2:
+                c = (255, 210, 120)
+            else:
+                c = sky
+            row += bytes(c)
+        rows.append(bytes(row))
+    return b"P6\n%d %d\n255\n" % (width, height) + b"".join(rows)
+
+
+def scene(path, width=640, height=480, hue=0):
+    write(path, cjpeg(scene_ppm(width, height, hue)))
+
+
+def main(argv):
+    if len(argv) >= 3 and argv[1] == "codings":
+        print(" ".join(codings(argv[2])))
+    elif len(argv) >= 3 and argv[1] == "damaged":
+        for name, outcome in sorted(damaged(argv[2]).items()):
+            print(name, outcome)
+    elif len(argv) >= 3 and argv[1] == "scene":
+        w, h = (int(argv[3]), int(argv[4])) if len(argv) >= 5 else (640, 480)
+        scene(argv[2], w, h, int(argv[5]) if len(argv) >= 6 else 0)
+    elif len(argv) >= 3 and argv[1] == "quadrants":
+        colours = tuple(tuple(int(v) for v in c.split(",")) for c in argv[3:7]) if len(argv) >= 7 else QUADRANTS
+        ppm = quadrant_ppm(colours=colours)
+        if argv[2].lower().endswith(".jpg"):
+            write(argv[2], cjpeg(ppm))
+        else:
+            magick(ppm, "BMP3:" + argv[2])
+    else:
+        print(__doc__)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
