@@ -146,19 +146,27 @@ static int pluginThreadEnded() {
     return !visThreadHandle || WaitForSingleObject(visThreadHandle, 0) == WAIT_OBJECT_0;
 }
 
+static void dispatchWaiting() {
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
 // Waits for the plug-in thread's reply, answering the plug-in's queries meanwhile. Returns 0 when
 // the thread ended instead (in real time it ends with the plug-in window, as the player's does).
+// The host commands the plug-in posted before its reply are carried out before this returns, so
+// the next step sees their effect (the stop and play around an animation's loading).
 static int waitForReply() {
     HANDLE waitFor[2] = {requestDone, visThreadHandle};
     for (;;) {
         DWORD r = MsgWaitForMultipleObjects(2, waitFor, FALSE, INFINITE, QS_ALLINPUT);
-        if (r == WAIT_OBJECT_0) return 1;
-        if (r == WAIT_OBJECT_0 + 1) return 0;
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+        if (r == WAIT_OBJECT_0 || r == WAIT_OBJECT_0 + 1) {
+            dispatchWaiting();
+            return r == WAIT_OBJECT_0;
         }
+        dispatchWaiting();
     }
 }
 

@@ -98,29 +98,39 @@ def patched(data, offset, new):
     return data[:offset] + new + data[offset + len(new):]
 
 
+# Damaged JPEGs and what the player does with each: "shown" (the library mends the end of a cut
+# picture) or "refused" (the BMP of the same name is shown instead).
+DAMAGED = {
+    "empty": "refused", "text": "refused", "start_only": "refused", "cut_in_header": "refused",
+    "cut_before_scan": "refused", "cut_in_scan": "shown", "no_end_marker": "shown",
+    "no_frame_header": "refused", "no_scan_header": "refused", "zero_height": "refused",
+    "huge": "refused", "twelve_bit": "refused",
+}
+
+
 def damaged(folder):
-    """Damaged JPEGs and what the player does with each: "shown" (the library mends the end of a
-    cut picture) or "refused" (the BMP of the same name is shown instead)."""
+    """Writes the damaged JPEGs of DAMAGED into `folder`."""
     os.makedirs(folder, exist_ok=True)
     good = cjpeg(quadrant_ppm())
     sof, sos = segment_at(good, 0xC0), segment_at(good, 0xDA)
     cases = {
-        "empty": (b"", "refused"),
-        "text": (b"this is not a picture\r\n" * 20, "refused"),
-        "start_only": (good[:2], "refused"),
-        "cut_in_header": (good[:sof + 6], "refused"),
-        "cut_before_scan": (good[:sos], "refused"),
-        "cut_in_scan": (good[:sos + (len(good) - sos) * 3 // 4], "shown"),
-        "no_end_marker": (good[:-2], "shown"),
-        "no_frame_header": (without_segment(good, 0xC0), "refused"),
-        "no_scan_header": (without_segment(good, 0xDA), "refused"),
-        "zero_height": (patched(good, sof + 5, b"\x00\x00"), "refused"),
-        "huge": (patched(good, sof + 5, struct.pack(">HH", 60000, 60000)), "refused"),
-        "twelve_bit": (patched(good, sof + 4, b"\x0c"), "refused"),
+        "empty": b"",
+        "text": b"this is not a picture\r\n" * 20,
+        "start_only": good[:2],
+        "cut_in_header": good[:sof + 6],
+        "cut_before_scan": good[:sos],
+        "cut_in_scan": good[:sos + (len(good) - sos) * 3 // 4],
+        "no_end_marker": good[:-2],
+        "no_frame_header": without_segment(good, 0xC0),
+        "no_scan_header": without_segment(good, 0xDA),
+        "zero_height": patched(good, sof + 5, b"\x00\x00"),
+        "huge": patched(good, sof + 5, struct.pack(">HH", 60000, 60000)),
+        "twelve_bit": patched(good, sof + 4, b"\x0c"),
     }
-    for name, (data, _) in cases.items():
+    assert sorted(cases) == sorted(DAMAGED)
+    for name, data in cases.items():
         write(os.path.join(folder, name + ".jpg"), data)
-    return {name: outcome for name, (_, outcome) in cases.items()}
+    return dict(DAMAGED)
 
 
 def scene_ppm(width, height, hue=0):
