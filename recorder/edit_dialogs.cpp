@@ -2,6 +2,7 @@
 //   [SECTION] Song information
 //   [SECTION] Lyric edit
 //   [SECTION] Tag adjust
+//   [SECTION] After an edit
 #include "recorder/edit_dialogs.h"
 
 #include <stddef.h>
@@ -200,7 +201,22 @@ int storeTagAdjustControls(const DialogControls *c, LyricsDocument &doc, const A
     return 1;
 }
 
-void markRowDirty(LineSlot slots[2], int32_t row) {
+//-----------------------------------------------------------------------------
+// [SECTION] After an edit
+//-----------------------------------------------------------------------------
+
+static void markRowDirty(LineSlot slots[2], int32_t row) {
     for (int32_t s = 0; s < 2; s++)
         if (slots[s].line == row) slots[s].dirty = 1;
+}
+
+void noteLineEdited(RecorderState &state, LineSlot slots[2], int32_t row) {
+    state.modified = 1;
+    markRowDirty(slots, row);
+    dropUndoOfLine(state, row);
+}
+
+void noteTagAdjusted(RecorderState &state, LineSlot slots[2], int32_t row) {
+    state.modified = 1;
+    markRowDirty(slots, row);
 }

@@ -10,6 +10,7 @@
 
 #include "display/line_slot.h"
 #include "lyrics/lyrics_document.h"
+#include "recorder/recorder_state.h"
 #include "settings/dialog_controls.h"
 
 // ---- Song information (dialog 126) ----
@@ -73,5 +74,8 @@ int storeTagAdjustControls(const DialogControls *controls, LyricsDocument &doc, 
 
 // ---- After an edit ----
 
-// Marks every display row that shows document row `row` for redrawing.
-void markRowDirty(LineSlot slots[2], int32_t row);
+// A line whose text changed: the song is modified, the display rows showing it are drawn again,
+// and the undo records that touch it are dropped (they hold positions in the old text).
+void noteLineEdited(RecorderState &state, LineSlot slots[2], int32_t row);
+// A tag whose time changed: the song is modified and the rows showing its line are drawn again.
+void noteTagAdjusted(RecorderState &state, LineSlot slots[2], int32_t row);

@@ -101,6 +101,24 @@ static int32_t undoCountInRange(const RecorderState &state) {
 
 void clearUndoHistory(RecorderState &state) { state.undoCount = 0; }
 
+static int touchesLine(const UndoRecord &record, int32_t line) {
+    if (record.line == line) return 1;
+    int32_t n = record.changeCount < kUndoChanges ? record.changeCount : kUndoChanges;
+    for (int32_t i = 0; i < n; i++)
+        if (record.changes[i].line == line) return 1;
+    return 0;
+}
+
+void dropUndoOfLine(RecorderState &state, int32_t line) {
+    int32_t n = undoCountInRange(state), kept = 0;
+    for (int32_t i = 0; i < n; i++) {
+        if (touchesLine(state.undoHistory[i], line)) continue;
+        if (kept != i) state.undoHistory[kept] = state.undoHistory[i];
+        kept++;
+    }
+    state.undoCount = kept;
+}
+
 void pushUndo(RecorderState &state, const UndoRecord &record) {
     int32_t n = undoCountInRange(state);
     state.undoHistory[n] = record;

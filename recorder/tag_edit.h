@@ -58,6 +58,9 @@ int undoLast(const EditTarget &edit);
 // The Z key: says "undone" (also when there was nothing to undo) and reverts the newest edit.
 int undoEdit(const EditTarget &edit);
 void clearUndoHistory(RecorderState &state);
+// Drops the records that would put back slots of row `line`: after its text was edited they hold
+// positions in a text that is gone.
+void dropUndoOfLine(RecorderState &state, int32_t line);
 
 // ---- Edits at the pointer ----
 

@@ -245,12 +245,6 @@ static int canEditLyrics() {
     return isEditingRecorder(windowModeNow()) && !animEditActive;
 }
 
-static void afterLineEdit(HWND window, int32_t row) {
-    recorder.modified = 1;
-    markRowDirty(lineSlots, row);
-    InvalidateRect(window, NULL, FALSE);
-}
-
 // Command 40009 and the I key.
 static void openSongInfo(HWND window) {
     if (!canEditLyrics()) return;
@@ -270,7 +264,8 @@ static void openLineEdit(HWND window) {
     if (row < 0) return;
     recorder.trackingActive = 0;
     if (runLineEditDialog(dllInstance(window), window, lyrics, row)) {
-        afterLineEdit(window, row);
+        noteLineEdited(recorder, lineSlots, row);
+        InvalidateRect(window, NULL, FALSE);
         char status[128];
         snprintf(status, sizeof status, kTextLineChanged, (long)row + 1);
         showStatus(status);
@@ -286,7 +281,8 @@ static void openTagAdjust(HWND window) {
     recorder.currentRow = tag.listRow;
     recorder.trackingActive = 0;
     if (runTagAdjustDialog(dllInstance(window), window, lyrics, tag)) {
-        afterLineEdit(window, tag.line);
+        noteTagAdjusted(recorder, lineSlots, tag.line);
+        InvalidateRect(window, NULL, FALSE);
         char time[kMaxTimeTagLength + 1];
         formatTimeTag(time, sizeof time, (uint32_t)lyrics.lines[tag.line].tags[tag.slot].time * 10u);
         char status[160];

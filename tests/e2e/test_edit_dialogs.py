@@ -123,16 +123,19 @@ def test_cancelled_song_information_changes_nothing():
 
 
 def test_shortened_line_loses_its_later_tags_and_gets_a_fresh_closing_tag():
-    run = edited("lineedit", LIST_TEXT + "status\ndlg 0 capture $DIR\\lineedit.bmp\ndlg 1072 text firs\nanswer ok\n"
-                 "click 30 100\nstatus\n")
+    # A tag placed in the line before its edit: Z afterwards must not bring back slots of the old text.
+    run = edited("lineedit", "move 40 20\nrender 2\nclick 40 20\nstatus\n" + LIST_TEXT +
+                 "status\ndlg 0 capture $DIR\\lineedit.bmp\ndlg 1072 text firs\nanswer ok\nclick 30 100\nstatus\n"
+                 "char z\n")
+    check(run.find("status タグを追加しました。") or run.find("status タグを上書きしました。"), "a tag was placed first", run)
     check(run.has("status 左クリックで歌詞を編集します。"), "the pointer was on the line's text", run)
     check(run.has("dialog 歌詞の編集"), "the click opened the lyric edit", run)
     check(run.has("status 1 行目の歌詞を変更しました。"), "the status bar says which line changed", run)
     _, rows = saved_document(run)
-    check(rows[0][0] == "firs", "the new text: %r" % rows[0][0], run)
-    check(tags(rows[0]) == [(6525, 0), (6900, 4)], "start tag kept, closing tag at the next start: %r"
-          % (tags(rows[0]),), run)
-    check(rows[1][0] == "second line here", "the next line unchanged", run)
+    first = row_of(rows, "firs")
+    check(tags(first) == [(6525, 0), (6560, 2), (6900, 4)],
+          "start tag and the placed tag kept, closing tag at the next start, Z no undo: %r" % (tags(first),), run)
+    check(row_of(rows, "second line here"), "the next line unchanged", run)
 
 
 def test_empty_line_is_refused_and_the_dialog_stays_open():

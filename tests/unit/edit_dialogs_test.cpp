@@ -181,7 +181,9 @@ TEST_F(EditDialogs, LineEditThroughTheDialogControls) {
     d.text[IDC_LYRIC_TEXT] = "klmno";
     EXPECT_EQ(storeLineEditControls(&c, doc, row), kLineEditChanged);
     EXPECT_EQ(rowSummary(doc.lines[1]), "klmno|300:0 500:5 0:0");
-    markRowDirty(slots, row);
+    RecorderState state = {};
+    noteLineEdited(state, slots, row);
+    EXPECT_EQ(state.modified, 1);
     EXPECT_EQ(slots[1].dirty, 1);
     EXPECT_EQ(slots[0].dirty, 0);
 
@@ -255,4 +257,37 @@ TEST_F(EditDialogs, AdjustedTagIsTheHoveredMarkerOfTheListUnderThePointer) {
         EXPECT_EQ(tag.line, c.tag.line) << c.mouseY;
         EXPECT_EQ(tag.slot, c.tag.slot) << c.mouseY;
     }
+}
+
+TEST(AfterAnEdit, LineEditDropsTheUndoRecordsTouchingItsLine) {
+    RecorderState state = {};
+    auto record = [](int32_t line, int32_t changedLine, int32_t index) {
+        UndoRecord r = {};
+        r.kind = Added;
+        r.line = line;
+        r.index = index;
+        r.changeCount = 1;
+        r.changes[0] = {changedLine, 1, {kNoTime, 0}};
+        return r;
+    };
+    state.undoHistory[0] = record(2, 2, 10);
+    state.undoHistory[1] = record(1, 1, 11);  // an edit of the line
+    state.undoHistory[2] = record(3, 3, 12);
+    state.undoHistory[3] = record(2, 1, 13);  // the next line's start moved its closing tag
+    state.undoHistory[4] = record(4, 4, 14);
+    state.undoCount = 5;
+    LineSlot slots[2] = {};
+    slots[0].line = 1;
+    slots[1].line = 2;
+    noteLineEdited(state, slots, 1);
+    ASSERT_EQ(state.undoCount, 3);
+    EXPECT_EQ(state.undoHistory[0].index, 10);
+    EXPECT_EQ(state.undoHistory[1].index, 12);
+    EXPECT_EQ(state.undoHistory[2].index, 14);
+    EXPECT_EQ(slots[0].dirty, 1);
+    EXPECT_EQ(slots[1].dirty, 0);
+
+    noteTagAdjusted(state, slots, 2);
+    EXPECT_EQ(state.undoCount, 3) << "a new time keeps the undo records";
+    EXPECT_EQ(slots[1].dirty, 1);
 }
