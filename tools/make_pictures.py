@@ -4,10 +4,11 @@ library's tools (cjpeg) and ImageMagick, and by hand for the damaged ones. Nothi
 
     make_pictures.py codings DIR      the same picture in every coding the player reads
     make_pictures.py damaged DIR      damaged and hostile JPEGs (and what each should do)
-    make_pictures.py scene FILE.jpg [WIDTH HEIGHT [HUE]]   a picture for the demo
+    make_pictures.py scene FILE.jpg [WIDTH HEIGHT [HOUR]]  a picture for the demo
+    make_pictures.py animation DIR [BASE]                   four scenes and BASE.anm switching them
     make_pictures.py quadrants FILE [R,G,B ...]            four flat colours (BMP or JPEG by name)
 
-As a module: quadrant_ppm, codings(dir), damaged(dir), scene(path, w, h, hue).
+As a module: quadrant_ppm, codings(dir), damaged(dir), scene(path, w, h, hour), animation(dir).
 """
 import os
 import struct
@@ -133,33 +134,52 @@ def damaged(folder):
     return dict(DAMAGED)
 
 
-def scene_ppm(width, height, hue=0):
-    """A calm evening scene: a sky running from deep blue to orange, a low sun, dark hills."""
+def scene_ppm(width, height, hour=0):
+    """An evening scene: a sky from deep blue to orange, a sun, dark hills. `hour` 0 to 3 moves
+    the sun down and the light towards dusk, so a few of them make an animation."""
     import math
+    sun_x = width * (0.25 + 0.15 * hour)
+    sun_y = height * (0.35 + 0.1 * hour)
+    sun_r2 = (height * 0.08) ** 2
+    hills = [height * (0.72 + 0.05 * math.sin(x / width * 6.0 + 0.7) + 0.03 * math.sin(x / width * 17.0))
+             for x in range(width)]
+    dusk = hour / 3.0
     rows = []
-    sun_x, sun_y, sun_r = width * (0.3 + 0.4 * (hue % 2)), height * 0.62, height * 0.09
     for y in range(height):
         t = y / max(1, height - 1)
-        sky = (int(20 + 200 * t ** 1.5), int(30 + 90 * t ** 2), int(90 + 40 * (1 - t)))
-        if hue:
-            sky = (sky[2], sky[1], sky[0]) if hue % 2 else sky
-        hill = height * (0.72 + 0.06 * math.sin(0.0))
+        sky = bytes((int((20 + 200 * t ** 1.5) * (1 - 0.45 * dusk)), int((30 + 90 * t ** 2) * (1 - 0.6 * dusk)),
+                     int(90 + 40 * (1 - t) - 30 * dusk)))
+        ground = bytes((18, 24 + int(20 * t), 30))
+        sun = bytes((255, int(210 - 60 * dusk), int(120 - 60 * dusk)))
+        dy2 = (y - sun_y) ** 2
         row = bytearray()
         for x in range(width):
-            h = height * (0.72 + 0.05 * math.sin(x / width * 6.0 + hue) + 0.03 * math.sin(x / width * 17.0))
-            if y > h:
-                c = (18, 24 + int(20 * (y - h) / height), 30)
-            elif (x - sun_x) ** 2 + (y - sun_y) ** 2 < sun_r ** 2:
-                c = (255, 210, 120)
+            if y > hills[x]:
+                row += ground
+            elif (x - sun_x) ** 2 + dy2 < sun_r2:
+                row += sun
             else:
-                c = sky
-            row += bytes(c)
+                row += sky
         rows.append(bytes(row))
     return b"P6\n%d %d\n255\n" % (width, height) + b"".join(rows)
 
 
-def scene(path, width=640, height=480, hue=0):
-    write(path, cjpeg(scene_ppm(width, height, hue)))
+def scene(path, width=640, height=480, hour=0):
+    write(path, cjpeg(scene_ppm(width, height, hour)))
+
+
+def animation(folder, base="demo", seconds=3, length_s=60):
+    """Four scenes of the evening (folder\\evening\\hour_N.jpg) and base.anm switching to the next
+    every `seconds` seconds over `length_s` seconds."""
+    os.makedirs(os.path.join(folder, "evening"), exist_ok=True)
+    for hour in range(4):
+        scene(os.path.join(folder, "evening", "hour_%d.jpg" % hour), hour=hour)
+    lines = ["", ""] + ["@back = %d,evening\\hour_%d.jpg" % (hour + 1, hour) for hour in range(4)] + [""]
+    tags = ["[back=%d,%02d:%02d:00]" % (k % 4 + 1, t // 60, t % 60)
+            for k, t in enumerate(range(0, length_s, seconds))]
+    lines += ["".join(tags[i:i + 7]) for i in range(0, len(tags), 7)]
+    with open(os.path.join(folder, base + ".anm"), "w", newline="\r\n") as f:
+        f.write("\n".join(lines[1:]) + "\n")
 
 
 def main(argv):
@@ -171,6 +191,8 @@ def main(argv):
     elif len(argv) >= 3 and argv[1] == "scene":
         w, h = (int(argv[3]), int(argv[4])) if len(argv) >= 5 else (640, 480)
         scene(argv[2], w, h, int(argv[5]) if len(argv) >= 6 else 0)
+    elif len(argv) >= 3 and argv[1] == "animation":
+        animation(argv[2], argv[3] if len(argv) >= 4 else "demo")
     elif len(argv) >= 3 and argv[1] == "quadrants":
         colours = tuple(tuple(int(v) for v in c.split(",")) for c in argv[3:7]) if len(argv) >= 7 else QUADRANTS
         ppm = quadrant_ppm(colours=colours)
