@@ -34,6 +34,7 @@
 #include "recorder/mouse_tracking.h"
 #include "recorder/recorder_state.h"
 #include "recorder/window_rules.h"
+#include "resources/texts.h"
 #include "settings/settings.h"
 #include "settings/settings_win32.h"
 
@@ -98,14 +99,14 @@ static TextBox textBoxOf(int box) {
 int saveRecorderEdits(HWND owner) {
     if (animEditActive) {
         // The image schedule has no writer in this build: say so rather than drop the edits.
-        showError(owner, "アニメーションファイルを保存できませんでした。");
+        showError(owner, kTextAnimationNotSaved);
         return 0;
     }
     if (writeLyrics(lyricsPath, settings.DefaultFont)) return 1;
     char target[kPathSize] = "";
     replaceExtension(target, sizeof target, lyricsPath, "moa");
     char text[kPathSize + 200];
-    snprintf(text, sizeof text, "歌詞ファイルを保存できませんでした。変更はまだ保存されていません。\n%s\n(%s)",
+    snprintf(text, sizeof text, kTextLyricsNotSaved,
              target, lyricsWriteFailure());
     showError(owner, text);
     return 0;
@@ -426,7 +427,7 @@ static void drawNotFound(HDC window) {
     int32_t length = (int32_t)strlen(kNotFoundText);
     if (!displayOnly) {
         TextOutA(window, kNotFoundEditX, kNotFoundEditY, kNotFoundText, length);
-        showStatus("歌詞ファイルが見つかりません。");
+        showStatus(kTextLyricsNotFound);
         return;
     }
     HGDIOBJ previous = SelectObject(window, recorderTextBoxFont(0));

@@ -12,6 +12,7 @@
 #include "host/host_link_win32.h"
 #include "images/background.h"
 #include "lyrics/lyrics_document.h"
+#include "resources/texts.h"
 #include "settings/settings.h"
 
 IDirectDraw *ddraw;
@@ -20,9 +21,6 @@ IDirectDrawSurface *primarySurface;
 IDirectDrawSurface *backBuffer;
 IDirectDrawSurface *lyricSurface;
 IDirectDrawSurface *backgroundSurface;
-
-static const char kCreateFailed[] = "DirectDrawの作成に失敗しました。";
-static const char kSurfaceFailed[] = "サーフェイスの作成に失敗しました。";
 
 int createDirectDraw() {
     return DirectDrawCreate(NULL, &ddraw, NULL) == DD_OK ? 1 : 0;
@@ -35,15 +33,15 @@ int setCooperativeFlags(DWORD flags) {
 
 int setModeAndPrimary() {
     if (!ddraw) {
-        showError(NULL, "lpDDが初期化されていません。");
+        showError(NULL, kTextDirectDrawMissing);
         return 0;
     }
     if (ddraw->SetCooperativeLevel(mainWindow, coopFlags) != DD_OK) {
-        showError(NULL, "SetCooperativeLevelに失敗しました。");
+        showError(NULL, kTextCooperativeLevelFailed);
         return 0;
     }
     if (ddraw->SetDisplayMode(displayWidth, displayHeight, 16) != DD_OK) {
-        showError(NULL, "ディスプレイモードの変更に失敗しました。");
+        showError(NULL, kTextDisplayModeFailed);
         return 0;
     }
     DDSURFACEDESC desc;
@@ -54,14 +52,14 @@ int setModeAndPrimary() {
     desc.dwBackBufferCount = 1;
     if (ddraw->CreateSurface(&desc, &primarySurface, NULL) != DD_OK) {
         primarySurface = NULL;
-        showError(NULL, kSurfaceFailed);
+        showError(NULL, kTextSurfaceNotCreated);
         return 0;
     }
     DDSCAPS caps;
     caps.dwCaps = DDSCAPS_BACKBUFFER;
     if (primarySurface->GetAttachedSurface(&caps, &backBuffer) != DD_OK) {
         backBuffer = NULL;
-        showError(NULL, "GetAttachedSurfaceに失敗しました。");
+        showError(NULL, kTextAttachedSurfaceFailed);
         return 0;
     }
     return 1;
@@ -79,7 +77,7 @@ int createOffscreenSurface(IDirectDrawSurface **where, int width, int height) {
     if (ddraw->CreateSurface(&desc, where, NULL) != DD_OK) {
         *where = NULL;
         releaseSurfaces();
-        showError(NULL, kSurfaceFailed);
+        showError(NULL, kTextSurfaceNotCreated);
         return 0;
     }
     return 1;
@@ -88,18 +86,18 @@ int createOffscreenSurface(IDirectDrawSurface **where, int width, int height) {
 int enterFullScreen(VisModule *module) {
     if (!createDirectDraw()) {
         ddraw = NULL;
-        showError(NULL, kCreateFailed);
+        showError(NULL, kTextDirectDrawNotCreated);
         return 0;
     }
     setCooperativeFlags(DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
     if (!setModeAndPrimary()) {
-        showError(NULL, "DirectDrawの初期化に失敗しました。");
+        showError(NULL, kTextDirectDrawInitFailed);
         return 0;
     }
     if (!createOffscreenSurface(&lyricSurface, displayWidth, displayHeight) ||
         !createOffscreenSurface(&backgroundSurface, displayWidth, displayHeight)) {
         releaseSurfaces();
-        showError(NULL, kCreateFailed);
+        showError(NULL, kTextDirectDrawNotCreated);
         return 0;
     }
     fillSurfaceRect(primarySurface, 0, 0, displayWidth, displayHeight, 0);

@@ -28,6 +28,7 @@
 #include "recorder/reservation.h"
 #include "recorder/window_win32.h"
 #include "resources/resource_ids.h"
+#include "resources/texts.h"
 #include "settings/settings.h"
 #include "settings/settings_dialog_win32.h"
 #include "settings/settings_win32.h"
@@ -156,14 +157,14 @@ static int createModuleWindow(VisModule *module, const WindowShape &shape) {
     wc.lpszMenuName = shape.menu ? MAKEINTRESOURCEA(shape.menu) : NULL;
     wc.lpszClassName = kClassName;
     if (!RegisterClassA(&wc)) {
-        showError(module->hwndParent, "RegisterClassに失敗しました。");
+        showError(module->hwndParent, kTextRegisterClassFailed);
         return 0;
     }
     mainWindow = CreateWindowExA(shape.exStyle, kClassName, module->description, shape.style,
                                  shape.x, shape.y, shape.width, shape.height, shape.owner, NULL,
                                  module->hDllInstance, module);
     if (!mainWindow) {
-        showError(NULL, "CreateWindowに失敗しました。");
+        showError(NULL, kTextCreateWindowFailed);
         UnregisterClassA(kClassName, module->hDllInstance);
         return 0;
     }
@@ -290,7 +291,7 @@ static int __cdecl recorderInit(VisModule *module) {
     fullScreenMode = 0;
     loadRecorderSong(module, (int32_t)queryHost(module, 0, kQueryPlaylistPosition));
     accelerators = LoadAcceleratorsA(module->hDllInstance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
-    if (!accelerators) showError(NULL, "ACCELERATORの登録に失敗しました。");
+    if (!accelerators) showError(NULL, kTextAcceleratorsFailed);
     InvalidateRect(mainWindow, NULL, FALSE);
     return 0;
 }

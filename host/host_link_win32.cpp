@@ -5,6 +5,7 @@
 
 #include "lyrics/lyrics_document.h"
 #include "lyrics/lyrics_path.h"
+#include "resources/texts.h"
 
 HWND mainWindow;
 static HWND statusBar;
@@ -47,7 +48,7 @@ VisModule *moduleOfWindow(HWND window) {
 }
 
 void showError(HWND owner, const char *text) {
-    MessageBoxA(owner, text, "エラー", MB_OK | MB_ICONERROR);
+    MessageBoxA(owner, text, kTextErrorCaption, MB_OK | MB_ICONERROR);
 }
 
 void setStatusBar(HWND bar) {

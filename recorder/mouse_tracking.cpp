@@ -1,5 +1,7 @@
 #include "recorder/mouse_tracking.h"
 
+#include <assert.h>
+
 #include "display/line_slot.h"
 #include "display/recorder_frame.h"
 #include "lyrics/lyrics_document.h"
@@ -32,7 +34,8 @@ static void fillSamplesUpTo(RecorderState &state, int32_t last, int32_t now) {
 }
 
 static void takeSample(RecorderState &state, int32_t index, int32_t now) {
-    if (index < 0 || index >= kTrackingSampleCount) return;
+    assert(index >= 0 && index < kTrackingSampleCount && "two samples for every character of a line");
+    if (index < 0 || index >= kTrackingSampleCount) return;  // kept in builds without asserts
     fillSamplesUpTo(state, index, now);
     state.trackingHigh = index + 2;
 }

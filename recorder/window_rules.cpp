@@ -1,5 +1,7 @@
 #include "recorder/window_rules.h"
 
+#include <assert.h>
+
 #include "display/player_slot.h"
 #include "resources/texts.h"
 
@@ -19,6 +21,13 @@ void endMouseTracking(RecorderState &state) {
 }
 
 int isAboveLinesBottom(int32_t y) { return y < kCaretAreaBottom; }
+
+const char *hintAboveTheLines(const RecorderState &state, int32_t animMode) {
+    if (state.lyricLock) return kTextHintLocked;
+    if (state.trackingActive) return kTextHintTracking;
+    if (animMode) return kTextHintPictureKeys;
+    return kTextHintPlaceTags;
+}
 
 LeftClick leftClickAction(const WindowMode &mode, const RecorderState &state, int32_t y) {
     if (mode.module == kRecorderModule && mode.displayOnly) return kClickStartsDrag;
@@ -40,6 +49,7 @@ int isPointerPinned(const WindowMode &mode, const RecorderState &state, int32_t 
 }
 
 PointerPin pinTrackingPointer(RecorderState &state, const LineSlot slots[2]) {
+    assert((state.currentRow == 0 || state.currentRow == 1) && "tracking records one of the two editor rows");
     int32_t row = state.currentRow & 1;
     if (state.mouseX < kEditLineLeft) {
         state.mouseX = kEditLineLeft;
@@ -84,6 +94,7 @@ static PointerTargets noTargets() {
 
 static void findCaret(PointerTargets &t, int32_t x, int32_t row, const LyricsDocument &doc, const LineSlot slots[2],
                       const TextMeasurer &measure) {
+    assert((row == 0 || row == 1) && "the caret stands in one of the two editor rows");
     t.caretRow = row;
     const LyricLine *line = slotLine(doc, slots[row]);
     if (!line) return;  // a row showing nothing: the caret stands at the text's left edge

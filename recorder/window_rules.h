@@ -49,6 +49,9 @@ LeftClick leftClickAction(const WindowMode &mode, const RecorderState &state, in
 // 1 when pointer row y lies above the editor's lines' bottom (y < 78), where a move shows the
 // editing hint.
 int isAboveLinesBottom(int32_t y);
+// That hint: the lock, mouse tracking, the picture keys (with the AnimMode setting) or the clicks
+// that place tags, the first that applies.
+const char *hintAboveTheLines(const RecorderState &state, int32_t animMode);
 
 // ---- Pointer pinning while mouse tracking records ----
 

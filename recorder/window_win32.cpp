@@ -111,7 +111,7 @@ static void reloadLyrics(HWND window) {
 // R key: start again from the file, after asking.
 static void reloadWithQuestion(HWND window) {
     recorder.trackingActive = 0;
-    if (ask(window, "全てやり直しますか？", MB_YESNO) == IDYES) reloadLyrics(window);
+    if (ask(window, kTextRedoAllQuestion, MB_YESNO) == IDYES) reloadLyrics(window);
     resumeTrackingIfArmed();
 }
 
@@ -122,7 +122,7 @@ static void quitWithQuestion(HWND window) {
         PostMessageA(window, WM_CLOSE, 0, 0);
         return;
     }
-    if (ask(window, "終了しますか？", MB_YESNO) == IDYES) {
+    if (ask(window, kTextQuitQuestion, MB_YESNO) == IDYES) {
         PostMessageA(window, WM_CLOSE, 0, 0);
         return;
     }
@@ -160,7 +160,7 @@ static int onKeyDown(HWND window, WPARAM key) {
     case VK_ESCAPE:
     case VK_F12:
         if (escapeEndsTracking(windowModeNow(), recorder)) {
-            showStatus("マウス追跡モードを解除しました。");
+            showStatus(kTextTrackingEnded);
             endMouseTracking(recorder);
             return 0;
         }
@@ -335,20 +335,20 @@ static void onCommand(HWND window, WPARAM id) {
 
 static void showContextMenu(HWND window) {
     HMENU menu = CreatePopupMenu();
-    if (recorder.hoverText) AppendMenuA(menu, MF_STRING, CMD_EDIT_LYRICS, "歌詞の編集(&E)");
-    if (recorder.hoverTag) AppendMenuA(menu, MF_STRING, CMD_EDIT_TAG, "タグの編集(&E)");
+    if (recorder.hoverText) AppendMenuA(menu, MF_STRING, CMD_EDIT_LYRICS, kTextMenuEditLyrics);
+    if (recorder.hoverTag) AppendMenuA(menu, MF_STRING, CMD_EDIT_TAG, kTextMenuEditTag);
     if (displayOnly) {
         AppendMenuA(menu, MF_STRING | (settings.AlwaysOnTop ? MF_CHECKED : 0), CMD_ALWAYS_ON_TOP,
-                    "常に手前に表示(&T)");
+                    kTextMenuAlwaysOnTop);
     } else {
-        AppendMenuA(menu, MF_STRING, CMD_UNDO, "やり直す(&Z)");
-        AppendMenuA(menu, MF_STRING, CMD_SAVE, "上書き保存(&S)");
+        AppendMenuA(menu, MF_STRING, CMD_UNDO, kTextMenuUndo);
+        AppendMenuA(menu, MF_STRING, CMD_SAVE, kTextMenuSave);
         AppendMenuA(menu, MF_SEPARATOR, 0, NULL);
-        AppendMenuA(menu, MF_STRING, CMD_SONG_INFO, "情報入力(&I)");
+        AppendMenuA(menu, MF_STRING, CMD_SONG_INFO, kTextMenuSongInfo);
     }
-    AppendMenuA(menu, MF_STRING, CMD_SETTINGS, "設定(&S)");
+    AppendMenuA(menu, MF_STRING, CMD_SETTINGS, kTextMenuSettings);
     AppendMenuA(menu, MF_SEPARATOR, 0, NULL);
-    AppendMenuA(menu, MF_STRING, CMD_QUIT, "終了(&X)");
+    AppendMenuA(menu, MF_STRING, CMD_QUIT, kTextMenuQuit);
     POINT at;
     GetCursorPos(&at);
     TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x - 8, at.y - 8, 0, window, NULL);
@@ -378,15 +378,6 @@ static void dragTo(HWND window) {
     settings.win_x = x;
     settings.win_y = y;
 }
-
-static const char *hintAboveTheLines() {
-    if (recorder.lyricLock) return "歌詞をロックしています。";
-    if (recorder.trackingActive)
-        return "マウス追跡を記録しています。右クリックで行移動、ESC キーで追跡モードを解除します。";
-    if (settings.AnimMode) return "1～9 キーで画像を挿入します。";
-    return "左クリックでタグを、Ctrl+左クリックで同じ場所に２つ目のタグを挿入します。";
-}
-
 
 // Mouse tracking samples the pointer's passage over the current row's characters, measured in the
 // font the row is drawn with.
@@ -419,7 +410,7 @@ static void onMouseMove(HWND window, LPARAM at) {
     recorder.mouseX = (short)LOWORD(at);
     recorder.mouseY = (short)HIWORD(at);
     if (displayOnly && recorder.dragging) dragTo(window);
-    if (isEditingRecorder(windowModeNow()) && isAboveLinesBottom(recorder.mouseY)) showStatus(hintAboveTheLines());
+    if (isEditingRecorder(windowModeNow()) && isAboveLinesBottom(recorder.mouseY)) showStatus(hintAboveTheLines(recorder, settings.AnimMode));
     if (activeModule != 1) return;
     updatePointerTargets(window, 1);
     if (recorder.trackingActive)
@@ -471,7 +462,7 @@ static void onDropFiles(HWND window, HDROP drop) {
     DragFinish(drop);
     if (count == 0) return;
     char status[kDropPathSize + 64];
-    snprintf(status, sizeof status, "%s%s　をプレイリストに追加しました。", first, count > 1 ? "他" : "");
+    snprintf(status, sizeof status, kTextAddedToPlaylist, first, count > 1 ? kTextAndOthers : "");
     showStatus(status);
 }
 
@@ -506,7 +497,7 @@ static void onCreate(HWND window, CREATESTRUCTA *cs) {
     setStatusBar(NULL);
     if (activeModule != 1 || skinLoaded || displayOnly) return;
     InitCommonControls();
-    setStatusBar(CreateWindowExA(0, STATUSCLASSNAMEA, "ここに情報を表示します。", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+    setStatusBar(CreateWindowExA(0, STATUSCLASSNAMEA, kTextStatusBarStart, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
                                  window, (HMENU)IDC_STATUSBAR, module ? module->hDllInstance : NULL, NULL));
 }
 

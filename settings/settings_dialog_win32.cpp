@@ -13,6 +13,7 @@
 #include <string.h>
 
 #include "resources/resource_ids.h"
+#include "resources/texts.h"
 #include "settings/dialog_controls_win32.h"
 #include "settings/settings.h"
 #include "settings/settings_dialog_model.h"
@@ -117,25 +118,23 @@ void browseSkin(HWND dialog) {
     current[sizeof current - 1] = '\0';
     pathBesideLibrary(current, "", folder, sizeof folder);  // up to and with the last '\'
 
-    static const char kFilter[] = "ﾋﾞｯﾄﾏｯﾌﾟ画像(*.BMP)\0 *.bmp\0";
-    static const char kCustomFilter[] = "ＭＯＡＳＫＩＮファイル (moa_*.bmp)\0moa_*.bmp\0";
     // The dialog writes the user's last pattern back into the custom filter: it must be ours.
     char customFilter[128];
-    static_assert(sizeof kCustomFilter <= sizeof customFilter, "custom filter fits");
+    static_assert(sizeof kTextSkinFilter <= sizeof customFilter, "custom filter fits");
     memset(customFilter, 0, sizeof customFilter);
-    memcpy(customFilter, kCustomFilter, sizeof kCustomFilter);
+    memcpy(customFilter, kTextSkinFilter, sizeof kTextSkinFilter);
 
     OPENFILENAMEA open;
     memset(&open, 0, sizeof open);
     open.lStructSize = sizeof open;
     open.hwndOwner = dialog;
-    open.lpstrFilter = kFilter;
+    open.lpstrFilter = kTextBitmapFilter;
     open.lpstrCustomFilter = customFilter;
     open.nMaxCustFilter = sizeof customFilter;
     open.lpstrFile = fileName;
     open.nMaxFile = sizeof fileName;
     open.lpstrInitialDir = folder[0] ? folder : NULL;
-    open.lpstrTitle = "ＭＯＡＳＫＩＮを開く";
+    open.lpstrTitle = kTextOpenSkinTitle;
     open.lpstrDefExt = "bmp";
     // Without OFN_NOCHANGEDIR the dialog would move the host's current directory.
     open.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;

@@ -8,6 +8,7 @@
 
 #include "host/host_link_win32.h"
 #include "host/plugin_abi_win32.h"
+#include "resources/texts.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 
@@ -83,7 +84,7 @@ void writeModuleSettings(VisModule *module, int32_t which) {
     if (!file.writeFailed || writeFailureReported) return;
     writeFailureReported = 1;
     char text[MAX_PATH + 128];
-    snprintf(text, sizeof text, "設定ファイルに書き込めませんでした。設定は保存されていません。\n%s", file.iniPath);
+    snprintf(text, sizeof text, kTextSettingsNotWritten, file.iniPath);
     showError(NULL, text);
 }
 

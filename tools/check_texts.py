@@ -8,7 +8,6 @@ User-visible texts live in resources/texts.def and reach the code as the generat
 DLL. Comments may hold any text. Every .cpp and .h file of the folders below is read; on success
 STAMP (when given) is written, so that the build runs the check again only after a change.
 """
-import fnmatch
 import os
 import sys
 
@@ -16,8 +15,6 @@ FOLDERS = ["host", "settings", "lyrics", "display", "recorder", "images", "resou
            "tests"]
 # Where bytes above 0x7F may be written as escapes: test data and tools' byte patterns.
 DATA_FOLDERS = ["tests", "tools"]
-# Files whose texts have not moved into the table yet.
-NOT_YET_CONVERTED = ["*_win32.cpp", "*_win32.h", "standin/*"]
 
 
 def has_high_escape(literal):
@@ -124,8 +121,6 @@ def files_to_check(root):
                     continue
                 path = os.path.join(dirpath, name)
                 relative = os.path.relpath(path, root).replace(os.sep, "/")
-                if any(fnmatch.fnmatch(relative, p) or fnmatch.fnmatch(name, p) for p in NOT_YET_CONVERTED):
-                    continue
                 yield path, relative
 
 

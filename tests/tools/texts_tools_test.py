@@ -71,7 +71,7 @@ class Check(unittest.TestCase):
         # In test data the escapes are bytes, not texts.
         self.assertEqual(self.offenders(source, escapes_count=False), [2, 6])
 
-    def test_skips_files_not_yet_converted(self):
+    def test_reads_every_source_file_of_the_folders(self):
         with tempfile.TemporaryDirectory() as root:
             for relative in ["recorder/a.cpp", "recorder/a_win32.cpp", "standin/host.cpp", "tests/unit/b.h",
                              "docs/c.cpp"]:
@@ -79,7 +79,7 @@ class Check(unittest.TestCase):
                 with open(os.path.join(root, relative), "w") as f:
                     f.write("\n")
             checked = sorted(r for _, r in check_texts.files_to_check(root))
-            self.assertEqual(checked, ["recorder/a.cpp", "tests/unit/b.h"])
+            self.assertEqual(checked, ["recorder/a.cpp", "recorder/a_win32.cpp", "standin/host.cpp", "tests/unit/b.h"])
 
 
 if __name__ == "__main__":

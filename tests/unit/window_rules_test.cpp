@@ -66,6 +66,23 @@ TEST(WindowRules, LeftClickGoesByModeHoverAndRow) {
     EXPECT_EQ(isAboveLinesBottom(78), 0);
 }
 
+TEST(WindowRules, HintAboveTheLinesTakesTheFirstThatApplies) {
+    struct Case {
+        int32_t lock, tracking, animMode;
+        const char *hint;
+    } cases[] = {
+        {1, 1, 1, kTextHintLocked},
+        {0, 1, 1, kTextHintTracking},
+        {0, 0, 1, kTextHintPictureKeys},
+        {0, 0, 0, kTextHintPlaceTags},
+    };
+    for (const Case &c : cases) {
+        RecorderState s = stateWith(c.tracking);
+        s.lyricLock = c.lock;
+        EXPECT_STREQ(hintAboveTheLines(s, c.animMode), c.hint) << c.lock << c.tracking << c.animMode;
+    }
+}
+
 TEST(WindowRules, PinningNeedsTrackingLyricsAPlayingHostAndTheTagEditor) {
     struct Case {
         const char *name;
