@@ -111,10 +111,24 @@ static void serveRealTimeThread() {
     module->Quit(module);
 }
 
+// On the virtual clock the plug-in's own timer does not tick: its ticks come from `tick` steps
+// only, so a run does the same at any speed. The hook turns the timer's messages into WM_NULL in
+// every loop that retrieves them (the thread's own, a message box's, a dialog's).
+static LRESULT CALLBACK pluginTimerHook(int code, WPARAM removed, LPARAM lParam) {
+    MSG *msg = (MSG *)lParam;
+    char cls[16] = "";
+    if (code == HC_ACTION && msg->message == WM_TIMER && msg->hwnd && GetClassNameA(msg->hwnd, cls, sizeof cls) &&
+        !strcmp(cls, "ZizOdo"))
+        msg->message = WM_NULL;
+    return CallNextHookEx(NULL, code, removed, lParam);
+}
+
 static DWORD WINAPI visThread(void *) {
     const char *cls = registerHostClass("KaraokeHostAgent", agentProc);
     agentWindow = CreateWindowExA(0, cls, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, GetModuleHandleA(NULL), NULL);
     installDialogHook();
+    if (!realTime && !SetWindowsHookExA(WH_GETMESSAGE, pluginTimerHook, NULL, GetCurrentThreadId()))
+        fail("cannot install the timer hook");
     MSG msg;
     PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);  // the thread's queue exists from here
     SetEvent(visReady);
