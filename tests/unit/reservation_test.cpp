@@ -124,10 +124,9 @@ TEST(Reservation, Texts) {
     typeKeys(r, "3E12", 5);
     char text[kReservationTextSize];
     int32_t length = formatReservationInput(text, sizeof text, r);
-    std::string shown(text);
-    EXPECT_EQ((int32_t)shown.size(), length);
-    EXPECT_NE(shown.find(" 2 "), std::string::npos) << "the number the next reservation gets";
-    EXPECT_EQ(shown.substr(shown.size() - 3), " 12");
+    // "予約入力 2 ： 12": the number the next reservation gets, then the digits.
+    EXPECT_STREQ(text, "\x97\x5c\x96\xf1\x93\xfc\x97\xcd 2 \x81" "F 12");
+    EXPECT_EQ(length, (int32_t)strlen(text));
 
     char small[6];
     memset(small, 'x', sizeof small);
