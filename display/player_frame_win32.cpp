@@ -7,6 +7,7 @@
 //   [SECTION] Rendering a line (GDI, only when a line enters its slot)
 //   [SECTION] Composition, curtain, overlay
 //   [SECTION] Frame
+//   [SECTION] Reservations
 //   [SECTION] Init and Quit
 #include "display/player_frame_win32.h"
 
@@ -84,12 +85,15 @@ static void resetScreen() {
     fillSurfaceRect(lyricSurface, 0, 0, screenWidth(), kLyricSurfaceClearRows, 0);
 }
 
+typedef TextOrigin (*TitlePlacement)(int32_t line, int32_t cx, int32_t cy, int32_t screenWidth,
+                                     int32_t screenHeight);
+
 // The text drawn nine times in the outline colour around its place, then once in white.
-static void drawOutlinedTitleText(HDC dc, const char *text, int line, COLORREF outline) {
+static void drawOutlinedTitleText(HDC dc, const char *text, int line, COLORREF outline, TitlePlacement place) {
     int length = (int)strnlen(text, kSongInfoSize - 1);
     SIZE size = {0, 0};
     GetTextExtentPoint32A(dc, text, length, &size);
-    TextOrigin at = titleScreenOrigin(line, size.cx, size.cy, screenWidth(), screenHeight());
+    TextOrigin at = place(line, size.cx, size.cy, screenWidth(), screenHeight());
     SetTextColor(dc, outline);
     for (int dy = -kTitleOutlineOffset; dy <= kTitleOutlineOffset; dy += kTitleOutlineOffset)
         for (int dx = -kTitleOutlineOffset; dx <= kTitleOutlineOffset; dx += kTitleOutlineOffset)
@@ -98,21 +102,28 @@ static void drawOutlinedTitleText(HDC dc, const char *text, int line, COLORREF o
     TextOutA(dc, at.x, at.y, text, length);
 }
 
-static void drawTitleScreen() {
-    titleCurtainOn = 1;
-    titleCurtainX = 0;
+// The song's title and artist in the title font, straight onto the visible surface; nothing when
+// its drawing context cannot be had.
+static void drawSongTitle(TitlePlacement place) {
     HDC dc;
     if (primarySurface->GetDC(&dc) != DD_OK) return;
     SelectObject(dc, titleFont);
     SetBkColor(dc, 0);
     SetBkMode(dc, TRANSPARENT);
-    drawOutlinedTitleText(dc, lyrics.songInfo.title, 0, kTitleOutline);
-    if (lyrics.songInfo.artist[0]) drawOutlinedTitleText(dc, lyrics.songInfo.artist, 1, kArtistOutline);
+    drawOutlinedTitleText(dc, lyrics.songInfo.title, 0, kTitleOutline, place);
+    if (lyrics.songInfo.artist[0]) drawOutlinedTitleText(dc, lyrics.songInfo.artist, 1, kArtistOutline, place);
     SelectObject(dc, smallFont);  // takes titleFont out of the surface's context
     primarySurface->ReleaseDC(dc);
 }
 
-static void changePlayerSong(VisModule *module) {
+static void drawTitleScreen() {
+    titleCurtainOn = 1;
+    titleCurtainX = 0;
+    drawSongTitle(titleScreenOrigin);
+}
+
+// A reserved song brings its own title screen, a few ticks later.
+static void changePlayerSong(VisModule *module, int withTitleScreen) {
     hostPlayState = 0;
     acceptSongChange();
     loadSongLyrics(module, playlistIndex);
@@ -125,7 +136,7 @@ static void changePlayerSong(VisModule *module) {
     // The new song usually starts near 0, where the seek test has placed the slots already; a
     // song that starts elsewhere must not keep rows of the old document on screen.
     placeLineSlots(lineSlots, lyrics, playPosMs);
-    if (settings.DisplayTitle) drawTitleScreen();
+    if (withTitleScreen && settings.DisplayTitle) drawTitleScreen();
 }
 
 //-----------------------------------------------------------------------------
@@ -264,7 +275,7 @@ void renderPlayerFrame(VisModule *module) {
     if (!module || !surfacesReady()) return;
     int songChange = readFrameEvents(module, kDriftAndMidiDelay);
     showAnimationFrame();
-    if (songChange) changePlayerSong(module);
+    if (songChange) changePlayerSong(module, 1);
     // A frame surface that could not be made released the display while the song changed.
     if (!lyricsLoaded || !surfacesReady()) return;
 
@@ -285,10 +296,87 @@ void showBackBuffer() {
 }
 
 //-----------------------------------------------------------------------------
+// [SECTION] Reservations
+//-----------------------------------------------------------------------------
+
+// Where the idle text was drawn last: its place is restored with the idle rectangle, also where a
+// wider font put it outside that rectangle.
+static RECT idleTextBox;
+
+static void restoreFromBackBuffer(int32_t left, int32_t top, int32_t width, int32_t height) {
+    if (!surfacesReady() || width <= 0 || height <= 0) return;
+    blitClipped(primarySurface, left, top, backBuffer, left, top, left + width, top + height, kBlitPlain);
+}
+
+// The visible surface's drawing context for text over the picture, or NULL.
+static HDC beginScreenText(COLORREF colour) {
+    HDC dc;
+    if (!surfacesReady() || primarySurface->GetDC(&dc) != DD_OK) return NULL;
+    SetBkColor(dc, 0);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour);
+    return dc;
+}
+
+static void drawReservationAreaText(int32_t x, const char *text, COLORREF colour) {
+    HDC dc = beginScreenText(colour);
+    if (!dc) return;
+    TextOutA(dc, x, kReservationAreaY, text, (int)strnlen(text, kSongInfoSize - 1));
+    primarySurface->ReleaseDC(dc);
+}
+
+void drawReservationInput(const char *text) { drawReservationAreaText(kReservationAreaX, text, kTitleFace); }
+
+void drawReservationNotice(const char *text, uint32_t colour) {
+    drawReservationAreaText(kReservationNoticeX, text, colour);
+}
+
+void restoreReservationArea() {
+    restoreFromBackBuffer(kReservationAreaX, kReservationAreaY, screenWidth(), kReservationAreaHeight);
+}
+
+void showReservedSong(VisModule *module, int32_t index) {
+    if (!module || !surfacesReady()) return;
+    playlistIndex = index;
+    copyHostSongPath(module, index);
+    changePlayerSong(module, 0);
+}
+
+void drawReservedTitleScreen() {
+    if (surfacesReady()) drawSongTitle(reservedTitleOrigin);
+}
+
+void restoreReservedTitleBand() {
+    restoreFromBackBuffer(0, kReservedTitleBandTop, screenWidth(), kReservedTitleBandHeight);
+}
+
+void drawIdleText(const char *text) {
+    HDC dc = beginScreenText(kTitleFace);
+    if (!dc) return;
+    HGDIOBJ previous = SelectObject(dc, largeFont);
+    int length = (int)strnlen(text, kSongInfoSize - 1);
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A(dc, text, length, &size);
+    int x = (screenWidth() - size.cx) / 2, y = (screenHeight() - size.cy) / 2;
+    TextOutA(dc, x, y, text, length);
+    SetRect(&idleTextBox, x, y, x + size.cx, y + size.cy);
+    SelectObject(dc, previous);
+    primarySurface->ReleaseDC(dc);
+}
+
+void restoreIdleText() {
+    restoreFromBackBuffer(kIdleTextRectLeft, kIdleTextRectTop, kIdleTextRectWidth, kIdleTextRectHeight);
+    restoreFromBackBuffer(idleTextBox.left, idleTextBox.top, idleTextBox.right - idleTextBox.left,
+                          idleTextBox.bottom - idleTextBox.top);
+    SetRectEmpty(&idleTextBox);
+}
+
+//-----------------------------------------------------------------------------
 // [SECTION] Init and Quit
 //-----------------------------------------------------------------------------
 
 void initPlayerFrame() {
+    SetRectEmpty(&idleTextBox);
     titleCurtainOn = 0;
     titleCurtainX = 0;
     infoOverlayOn = 1;

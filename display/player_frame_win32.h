@@ -20,3 +20,18 @@ void renderPlayerFrame(VisModule *module);
 void toggleInfoOverlay();
 // Puts the back buffer on the screen (before the host stops, so the screen stays as it was).
 void showBackBuffer();
+
+// The reservations' drawing on the visible surface: the reservation area's input and notices, the
+// title screen of a reserved song and the idle text, and the clean back buffer put back over each
+// of them. Texts are drawn over the picture; nothing when the surface's drawing context cannot be
+// had.
+void drawReservationInput(const char *text);
+void drawReservationNotice(const char *text, uint32_t colour);
+void restoreReservationArea();
+// The song the host was walked to: loaded and set up as at a song change, without the title
+// screen, which the reservation draws itself a few ticks later.
+void showReservedSong(VisModule *module, int32_t index);
+void drawReservedTitleScreen();
+void restoreReservedTitleBand();
+void drawIdleText(const char *text);
+void restoreIdleText();

@@ -10,15 +10,19 @@
 //   keypad digit   carry out reservationDigitKey(reservation, digit)
 //   Enter          carry out reservationEnterKey(reservation, playlist length)    (query 124)
 //   Delete         carry out reservationDeleteKey(reservation)
-//   tick           carry out stepReservationArea(reservation);
+//   tick           dropped = 0;
 //                  if (isReservedSongDue(reservation, hostPlayState)) {
 //                      target = takeReservedSong(reservation, playlist length);
-//                      if (target < 0) the tick ends here (the number left the playlist);
-//                      reached = walkPlaylistTo(host, target, playlist length);
-//                      load and show the song at `reached` (without the display's own title
-//                      screen); beginSongChange(reservation);
+//                      if (target < 0) dropped = 1 (the number left the playlist);
+//                      else: reached = walkPlaylistTo(host, target, playlist length);
+//                            load and show the song at `reached` (without the display's own
+//                            title screen); beginSongChange(reservation);
 //                  }
-//                  carry out stepSongChange(reservation, hostPlayState);
+//                  carry out stepReservationArea(reservation);
+//                  unless dropped, carry out stepSongChange(reservation, hostPlayState);
+//
+// The area's step does not depend on the start, so it may come after it: setting up the new song
+// clears the screen, and the area drawn afterwards stays.
 //
 // "Carry out" means: the restores of the returned ReservationWork first, then its drawing, then
 // its host command.

@@ -3,6 +3,7 @@
 //
 // [SECTION] Helpers: host commands, status bar, questions
 // [SECTION] Saving, reloading, quitting
+// [SECTION] Reservations (player)
 // [SECTION] Keys
 // [SECTION] Editing dialogs
 // [SECTION] Commands and the context menu
@@ -31,6 +32,7 @@
 #include "recorder/edit_dialogs_win32.h"
 #include "recorder/mouse_tracking.h"
 #include "recorder/recorder_state.h"
+#include "recorder/reservation.h"
 #include "recorder/tag_edit.h"
 #include "recorder/window_rules.h"
 #include "resources/resource_ids.h"
@@ -147,6 +149,74 @@ static int confirmClose(HWND window) {
 }
 
 //-----------------------------------------------------------------------------
+// [SECTION] Reservations (player)
+//-----------------------------------------------------------------------------
+
+static void hidePointer();
+
+// Restores first, then the drawing, then the host command.
+static void carryOutReservationWork(HWND window, ReservationWork work) {
+    if (work.flags & kRestoreReservationArea) restoreReservationArea();
+    if (work.flags & kRestoreTitleBand) restoreReservedTitleBand();
+    if (work.flags & kRestoreIdleRect) restoreIdleText();
+    if (work.flags & kDrawReservationInput) {
+        char text[kReservationTextSize];
+        formatReservationInput(text, sizeof text, reservation);
+        drawReservationInput(text);
+    }
+    if (work.flags & kDrawReservationNotice) {
+        int32_t state = reservation.reservationState;
+        drawReservationNotice(reservationNoticeText(state), reservationNoticeColour(state));
+    }
+    if (work.flags & kDrawReservedTitle) drawReservedTitleScreen();
+    if (work.flags & kDrawIdleText) drawIdleText(kTextReservationIdle);
+    if (work.flags & kHidePointer) hidePointer();
+    if (work.hostCommand) postHostCommand(window, work.hostCommand);
+}
+
+static int32_t hostPlaylistLength(HWND window) {
+    return (int32_t)queryHost(moduleOf(window), 0, kQueryPlaylistLength);
+}
+
+static void onReservationKey(HWND window, WPARAM key) {
+    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)
+        carryOutReservationWork(window, reservationDigitKey(reservation, (int32_t)(key - VK_NUMPAD0)));
+    else if (key == VK_RETURN)
+        carryOutReservationWork(window, reservationEnterKey(reservation, hostPlaylistLength(window)));
+    else if (key == VK_DELETE)
+        carryOutReservationWork(window, reservationDeleteKey(reservation));
+}
+
+static int32_t walkAnswerPosition(void *module) {
+    return (int32_t)queryHost((VisModule *)module, 0, kQueryPlaylistPosition);
+}
+
+static void walkSendCommand(void *module, int32_t command) { sendHostCommand((VisModule *)module, command); }
+
+// The host has stopped with songs reserved: walk its playlist to the next one and load it; the
+// title screen and the start follow on the next ticks. A number no longer in the playlist is
+// dropped, and the tick ends there.
+static int startReservedSong(HWND window) {
+    VisModule *module = moduleOf(window);
+    int32_t length = hostPlaylistLength(window);
+    int32_t target = takeReservedSong(reservation, length);
+    if (target < 0) return 0;
+    WalkHost host = {walkAnswerPosition, walkSendCommand, module};
+    showReservedSong(module, walkPlaylistTo(host, target, length));
+    beginSongChange(reservation);
+    return 1;
+}
+
+// The player's tick: the start of a reserved song, the reservation area, the title screen and the
+// idle text. The host calls Render no more once it has stopped, so all of this is timed here. The
+// song is set up first, because that clears the screen: the area drawn afterwards stays.
+static void onReservationTick(HWND window) {
+    int dropped = isReservedSongDue(reservation, hostPlayState) && !startReservedSong(window);
+    carryOutReservationWork(window, stepReservationArea(reservation));
+    if (!dropped) carryOutReservationWork(window, stepSongChange(reservation, hostPlayState));
+}
+
+//-----------------------------------------------------------------------------
 // [SECTION] Keys
 //-----------------------------------------------------------------------------
 
@@ -191,7 +261,7 @@ static int onKeyDown(HWND window, WPARAM key) {
         break;
     case VK_DOWN: postHostCommand(window, kCmdVolumeDown); break;
     case VK_DELETE:
-        // In the player the reservation code clears its input.
+        // In the player the reservation input is cleared afterwards.
         if (activeModule == 0)
             lineSlots[0].dirty = lineSlots[1].dirty = 1;
         else if (isEditingRecorder(windowModeNow()) && !animEditActive)
@@ -199,6 +269,7 @@ static int onKeyDown(HWND window, WPARAM key) {
         break;
     default: break;
     }
+    if (activeModule == 0) onReservationKey(window, key);
     return 0;
 }
 
@@ -469,6 +540,7 @@ static void onDropFiles(HWND window, HDROP drop) {
 static void onTick(HWND window) {
     hostPlayState = (int32_t)queryHost(moduleOf(window), 0, kQueryPlayState);
     if (recorder.pointerCountdown > 0 && --recorder.pointerCountdown == 0) hidePointer();
+    if (activeModule == 0 && !quitting) onReservationTick(window);
 }
 
 // While mouse tracking records, the pointer is held on the current row's line and can only move

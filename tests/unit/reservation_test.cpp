@@ -247,15 +247,15 @@ struct TickRunner {
 
     std::string tick() {
         std::string log;
-        log += describe(stepReservationArea(r));
         if (isReservedSongDue(r, playState)) {
             int32_t target = takeReservedSong(r, host.length);
-            if (target < 0) return log + "dropped ";
+            if (target < 0) return "dropped " + describe(stepReservationArea(r));
             host.commands.clear();
             loaded = walkPlaylistTo(host.host(), target, host.length);
             log += "walk " + host.commands + " load " + std::to_string(loaded) + " ";
             beginSongChange(r);
         }
+        log += describe(stepReservationArea(r));
         ReservationWork w = stepSongChange(r, playState);
         if (w.hostCommand == kCmdPlay) playState = 1;
         return log + describe(w);
@@ -287,7 +287,7 @@ TEST(Reservation, ReservedSongsStartWhenTheHostStops) {
     TickRunner t;
     typeKeys(t.r, "2E3E", 3);
     EXPECT_EQ(t.ticks(8),
-              "[notice walk N load 1 ][notice ][notice ][notice ][notice ][area title ][][play ]");
+              "[walk N load 1 notice ][notice ][notice ][notice ][notice ][area title ][][play ]");
     EXPECT_EQ(t.r.titleShown, kTitleScreenShown) << "the title stays while the song starts";
     EXPECT_EQ(t.ticks(5), "[][][][][band ]");
     EXPECT_EQ(t.r.songChangePhase, kSongChangeIdle);
@@ -314,7 +314,7 @@ TEST(Reservation, IdleTextBlinksOnlyWhileStoppedAndEmpty) {
     for (int tick = 0; tick < kIdleCycleTicks && t.r.titleShown != kIdleTextShown; tick++) t.tick();
     EXPECT_EQ(t.r.titleShown, kIdleTextShown);
     typeKeys(t.r, "1E", 3);
-    EXPECT_EQ(t.ticks(1), "[notice walk  load 0 idle- ]");
+    EXPECT_EQ(t.ticks(1), "[walk  load 0 notice idle- ]");
 }
 
 // A reservation that no longer lies within the playlist is dropped; the tick ends there.
@@ -322,8 +322,8 @@ TEST(Reservation, DroppedReservationEndsTheTick) {
     TickRunner t;
     typeKeys(t.r, "3E2E", 3);
     t.host.length = 2;
-    EXPECT_EQ(t.ticks(1), "[notice dropped ]");
+    EXPECT_EQ(t.ticks(1), "[dropped notice ]");
     EXPECT_EQ(t.r.reservationCount, 1);
     EXPECT_EQ(t.loaded, -1);
-    EXPECT_EQ(t.ticks(1), "[notice walk N load 1 ]");
+    EXPECT_EQ(t.ticks(1), "[walk N load 1 notice ]");
 }
