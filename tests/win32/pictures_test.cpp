@@ -3,6 +3,9 @@
 // loading screen and the host's stop and play, and thumbnails.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <shellapi.h>
+
 #include <stdio.h>
 #include <string.h>
 
@@ -129,6 +132,14 @@ struct PictureFixture : ::testing::Test {
         if (testDraw) testDraw->Release();
         testDraw = NULL;
         DestroyWindow(host);
+        // The test's folder and everything in it (the path list ends with two NULs).
+        std::string list = folder.substr(0, folder.size() - 1) + std::string(2, '\0');
+        SHFILEOPSTRUCTA op;
+        memset(&op, 0, sizeof op);
+        op.wFunc = FO_DELETE;
+        op.pFrom = list.c_str();
+        op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+        SHFileOperationA(&op);
     }
 
     std::string path(const std::string &name) { return folder + name; }
