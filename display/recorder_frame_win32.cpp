@@ -2,7 +2,8 @@
 // to save the changes of the song being left), keeps the window title current, steps the two line
 // slots, renders a line into the 640 x 300 memory bitmap when it enters its slot and copies its
 // sung and unsung parts into the window every frame; then the caret under the pointer and, every
-// third frame, the tag lists. The decisions are in recorder_display.cpp; this file draws them.
+// third frame, the tag lists; while an animation is edited, the thumbnail of the picture in force.
+// The decisions are in recorder_display.cpp; this file draws them.
 //
 // Index
 //   [SECTION] Host and position
@@ -11,6 +12,7 @@
 //   [SECTION] Copies into the window
 //   [SECTION] Caret, tag lists, not found
 //   [SECTION] Skin texts
+//   [SECTION] Animation preview
 //   [SECTION] Frame and paint
 #include "display/recorder_frame_win32.h"
 
@@ -26,11 +28,16 @@
 #include "display/recorder_frame.h"
 #include "host/host_link_win32.h"
 #include "host/module_state.h"
+#include "images/animation_edit.h"
+#include "images/frame_dialogs_win32.h"
+#include "images/animation_win32.h"
+#include "images/picture_win32.h"
 #include "images/skin_text.h"
 #include "images/skin_win32.h"
 #include "lyrics/lyrics_document.h"
 #include "lyrics/lyrics_path.h"
 #include "lyrics/lyrics_writer.h"
+#include "resources/texts.h"
 #include "recorder/mouse_tracking.h"
 #include "recorder/recorder_state.h"
 #include "recorder/window_rules.h"
@@ -74,6 +81,12 @@ static HDC recorderBackDC() {
     return backDC;
 }
 
+// The memory bitmap goes back into its context after each thumbnail: the lines are rendered there.
+ThumbnailCanvas recorderThumbnailCanvas() {
+    ThumbnailCanvas canvas = {backDC, backBitmap};
+    return canvas;
+}
+
 HFONT recorderTextBoxFont(int box) {
     return textBoxFonts[box & 1];
 }
@@ -96,12 +109,26 @@ static TextBox textBoxOf(int box) {
 // [SECTION] Saving and the song change
 //-----------------------------------------------------------------------------
 
+// The recording goes beside the song in the picture folder: "folder\song file name" with the
+// extension "anm". The song is the one shown: at a song change the new song's path is already
+// known, but the recording still belongs to the song being left.
+static int saveRecording(HWND owner) {
+    char base[kPathSize] = "";
+    if (animationEdit.frameBaseDir[0])
+        joinFolderAndName(base, sizeof base, animationEdit.frameBaseDir, fileNamePart(prevSongPath));
+    AnimationSave saved = saveAnimation(animationEdit, base);
+    if (saved != kAnimationNotSaved) return 1;  // nothing recorded is nothing to lose
+    char target[kPathSize] = "";
+    replaceExtension(target, sizeof target, base, "anm");
+    char text[kPathSize + 300];
+    snprintf(text, sizeof text, kTextAnimationSaveFailed, target);
+    snprintf(text + strlen(text), sizeof text - strlen(text), "\n(%s)", animationSaveFailure());
+    showError(owner, text);
+    return 0;
+}
+
 int saveRecorderEdits(HWND owner) {
-    if (animEditActive) {
-        // The image schedule has no writer in this build: say so rather than drop the edits.
-        showError(owner, kTextAnimationNotSaved);
-        return 0;
-    }
+    if (animEditActive) return saveRecording(owner);
     if (writeLyrics(lyricsPath, settings.DefaultFont)) return 1;
     char target[kPathSize] = "";
     replaceExtension(target, sizeof target, lyricsPath, "moa");
@@ -170,10 +197,12 @@ void loadRecorderSong(VisModule *module, int32_t index) {
 static int changeRecorderSong(VisModule *module) {
     recorder.trackingActive = 0;
     if (!offerToSaveLeftSong()) return 0;
+    freeAnimation();
     acceptSongChange();
     readRecorderSettings(module);
     if (settings.RunAfterMode) startMouseTracking(recorder);
     loadRecorderSong(module, playlistIndex);
+    setPictureFolders(&animationEdit, settings.Back_path, songPath);
     // The rows on screen are those of the new document, wherever the new song starts.
     placeLineSlots(lineSlots, lyrics, playPosMs);
     recorder.modified = 0;
@@ -499,6 +528,30 @@ static void paintBackground(HWND window, HDC dc) {
 }
 
 //-----------------------------------------------------------------------------
+// [SECTION] Animation preview
+//-----------------------------------------------------------------------------
+
+enum { kPreviewX = 120, kPreviewY = 120 };
+
+// The thumbnail of the picture in force at the play position, copied from the memory context.
+static void drawAnimationPreview(HDC window) {
+    const PictureEntry *entry = findPictureNumbered(animationEdit.registry, currentSwitchNumber(animationEdit.switches));
+    if (!entry || !entry->thumbnail || !backDC) return;
+    HGDIOBJ previous = SelectObject(backDC, (HBITMAP)entry->thumbnail);
+    BitBlt(window, kPreviewX, kPreviewY, kThumbnailWidth, kThumbnailHeight, backDC, 0, 0, SRCCOPY);
+    SelectObject(backDC, previous);
+}
+
+// While the song plays the preview follows the recorded switches, and a running sequence records
+// its next picture when it is due.
+static void stepAnimationPreview(HDC window) {
+    if (!animEditActive || displayOnly) return;
+    stepSwitchCursor(&animationEdit.switches, playPosMs);
+    drawAnimationPreview(window);
+    if (stepSequence(&animationEdit, playPosMs)) recorder.modified = 1;
+}
+
+//-----------------------------------------------------------------------------
 // [SECTION] Frame and paint
 //-----------------------------------------------------------------------------
 
@@ -522,6 +575,7 @@ void renderRecorderFrame(VisModule *module) {
         drawNotFound(window);
         retryLookup(module);
     }
+    stepAnimationPreview(window);
     ReleaseDC(mainWindow, window);
 }
 
@@ -532,6 +586,7 @@ void paintRecorderWindow(HWND window, HDC dc) {
     paintBackground(window, dc);
     caretShown = 0;
     if (!recorderBackDC()) return;
+    if (animEditActive && !displayOnly) drawAnimationPreview(dc);
     if (!lyricsLoaded) {
         drawNotFound(dc);
         return;

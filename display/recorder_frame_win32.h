@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <stdint.h>
 
+#include "images/frame_dialogs_win32.h"
+
 struct VisModule;
 
 // After the module window exists: the memory bitmap, the fonts, the window's drawing context.
@@ -31,3 +33,6 @@ void paintRecorderWindow(HWND window, HDC dc);
 
 // The font text box `box` (0 upper, 1 lower) is drawn with; mouse tracking measures with it.
 HFONT recorderTextBoxFont(int box);
+
+// The memory context the thumbnails of the recorder's pictures are drawn through.
+ThumbnailCanvas recorderThumbnailCanvas();

@@ -21,6 +21,7 @@
 #include "host/host_link_win32.h"
 #include "host/module_state.h"
 #include "host/plugin_abi_win32.h"
+#include "images/animation_edit.h"
 #include "images/animation_win32.h"
 #include "images/skin_win32.h"
 #include "lyrics/file_replace_win32.h"
@@ -201,6 +202,7 @@ static void startModule(int32_t module, ModuleQuitFn quit) {
     displayHeight = kPlayerScreenHeight;
     resetFrameState();
     memset(&recorder, 0, sizeof recorder);
+    freeAnimationEdit(&animationEdit, NULL);  // the last Quit deleted the thumbnails
     setModuleQuit(quit);
     useWin32FileReplace();
 }

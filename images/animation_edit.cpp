@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "lyrics/lyrics_path.h"
+#include "lyrics/lyrics_writer.h"
 
 AnimationEdit animationEdit;
 
@@ -283,4 +284,29 @@ int32_t writeAnimationFile(const PictureRegistry &registry, const SwitchList &sw
     }
     appendFormatted(file, "\r\n");
     return file.full ? 0 : file.length;
+}
+
+static const char *saveFailure = "";
+
+const char *animationSaveFailure() { return saveFailure; }
+
+AnimationSave saveAnimation(const AnimationEdit &edit, const char *basePath) {
+    saveFailure = "";
+    if (edit.registry.count <= 0 || edit.switches.count <= 0) return kAnimationNothingToSave;
+    static char bytes[kMaxWrittenAnimationBytes];
+    int32_t size = writeAnimationFile(edit.registry, edit.switches, edit.frameBaseDir, bytes, sizeof bytes);
+    char target[kPathSize];
+    if (!basePath || !basePath[0]) {
+        saveFailure = "the song has no folder for it";
+        return kAnimationNotSaved;
+    }
+    if (!replaceExtension(target, sizeof target, basePath, "anm")) {
+        saveFailure = "the path is too long";
+        return kAnimationNotSaved;
+    }
+    if (size <= 0 || !writeFileReplacing(target, bytes, size)) {
+        saveFailure = size <= 0 ? "the recording does not fit in a file" : lyricsWriteFailure();
+        return kAnimationNotSaved;
+    }
+    return kAnimationSaved;
 }

@@ -153,3 +153,15 @@ int probeSequence(const char *path, int (*canOpen)(const char *path, void *conte
 // does not fit in `outSize` bytes.
 int32_t writeAnimationFile(const PictureRegistry &registry, const SwitchList &switches, const char *folder,
                            char *out, int32_t outSize);
+
+enum AnimationSave : int32_t {
+    kAnimationNotSaved = 0,      // the file could not be written: animationSaveFailure() says why
+    kAnimationSaved = 1,
+    kAnimationNothingToSave = 2,  // no picture or no switch: no file is written
+};
+
+// Saves the recording as `basePath` with the extension "anm", the pictures relative to the
+// edit's frameBaseDir. The old file is replaced only by a complete new one. An empty `basePath`
+// (no song folder) saves nothing and fails when there is something to save.
+AnimationSave saveAnimation(const AnimationEdit &edit, const char *basePath);
+const char *animationSaveFailure();

@@ -10,6 +10,7 @@
 
 #include "host/host_link_win32.h"
 #include "host/host_messages.h"
+#include "images/animation_edit.h"
 #include "images/background.h"
 #include "images/picture_win32.h"
 #include "lyrics/lyrics_document.h"
@@ -25,7 +26,12 @@ int32_t framesLoaded;
 static IDirectDrawSurface *frameSurfaces[kMaxFrames];
 static char animationText[kMaxAnimationFileBytes];
 
+static void deleteThumbnail(void *thumbnail) {
+    DeleteObject((HBITMAP)thumbnail);
+}
+
 void freeAnimation() {
+    freeAnimationEdit(&animationEdit, deleteThumbnail);
     for (int32_t i = 0; i < animation.frameCount; i++) {
         if (frameSurfaces[i]) frameSurfaces[i]->Release();
         frameSurfaces[i] = NULL;

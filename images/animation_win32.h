@@ -35,7 +35,8 @@ PictureChoice chooseBackground(const PictureSurfaces &surfaces, VisModule *modul
 // kPicturesUnchanged when there is no such file.
 PictureChoice loadAnimation(const PictureSurfaces &surfaces, VisModule *module, const char *basePath);
 
-// Releases the frames and empties both lists.
+// Releases the frames and empties both lists; empties the recorder's recording too (its switches,
+// its pictures with their thumbnails, the keys' pictures).
 void freeAnimation();
 
 // The picture of the first frame with `number`, or of the first frame; NULL without frames.

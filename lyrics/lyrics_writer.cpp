@@ -191,3 +191,20 @@ int writeLyrics(const char *path, const char *defaultFont) {
     writeFailure = "";
     return 1;
 }
+
+int writeFileReplacing(const char *target, const char *bytes, int32_t size) {
+    char temporary[kPathSize + 8];
+    snprintf(temporary, sizeof temporary, "%s.tmp", target);
+    FILE *file = fopen(temporary, "wb");
+    if (!file) return failWrite("the file cannot be created");
+    if (!writeAndClose(file, bytes, size)) {
+        remove(temporary);
+        return failWrite("the file could not be written completely");
+    }
+    if (!replaceFileHook(temporary, target)) {
+        remove(temporary);
+        return failWrite("the old file could not be replaced");
+    }
+    writeFailure = "";
+    return 1;
+}

@@ -26,6 +26,11 @@ int32_t formatLyricsFile(LyricsDocument &doc, const char *defaultFont, char *out
 int writeLyrics(const char *path, const char *defaultFont);
 const char *lyricsWriteFailure();
 
+// Writes `size` bytes to `target` the same way: through a temporary file beside it that replaces
+// the old file only once it is completely written. Returns 1, or 0 with `lyricsWriteFailure`
+// saying which step failed.
+int writeFileReplacing(const char *target, const char *bytes, int32_t size);
+
 // Moves `from` over `to`, replacing it. Returns 1 or 0. The portable default renames; the Windows
 // layer installs a replacement that the system carries out in one step.
 extern int (*replaceFileHook)(const char *from, const char *to);

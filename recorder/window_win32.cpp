@@ -26,6 +26,8 @@
 #include "display/surface_win32.h"
 #include "host/host_link_win32.h"
 #include "host/module_state.h"
+#include "images/animation_edit.h"
+#include "images/frame_dialogs_win32.h"
 #include "lyrics/lyrics_document.h"
 #include "recorder/drop_path.h"
 #include "recorder/edit_dialogs.h"
@@ -35,6 +37,7 @@
 #include "recorder/reservation.h"
 #include "recorder/tag_edit.h"
 #include "recorder/window_rules.h"
+#include "resources/texts.h"
 #include "resources/resource_ids.h"
 #include "resources/texts.h"
 #include "settings/settings.h"
@@ -280,6 +283,18 @@ static void onKeyUp(WPARAM key) {
 
 static void openSongInfo(HWND window);
 
+// Keys 1 to 9 while an animation is edited: the key's picture from the play position on. A full
+// list of switches is said in the status bar; the recording stays as it was.
+static void pressPictureKeyInRecorder(int32_t slot) {
+    if (activeModule != 1 || !animEditActive || displayOnly) return;
+    int32_t before = animationEdit.switches.count;
+    if (pressPictureKey(&animationEdit, slot, playPosMs)) {
+        recorder.modified = 1;
+    } else if (before >= kMaxRecordedSwitches) {
+        showStatus(kTextSwitchListFull);
+    }
+}
+
 // Character keys, upper and lower case alike, the same in both modules. The picture keys (1 to 9)
 // belong to the animation editing.
 static void onChar(HWND window, WPARAM ch) {
@@ -298,6 +313,7 @@ static void onChar(HWND window, WPARAM ch) {
     case 'x': quitWithQuestion(window); break;
     default: break;
     }
+    if (ch >= '1' && ch <= '9') pressPictureKeyInRecorder((int32_t)(ch - '1'));
 }
 
 //-----------------------------------------------------------------------------
@@ -399,7 +415,9 @@ static void onCommand(HWND window, WPARAM id) {
     case CMD_EDIT_LYRICS: openLineEdit(window); break;
     case CMD_EDIT_TAG: openTagAdjust(window); break;
     case CMD_VERSION: openAbout(window); break;
-    // The frame definition (40015) belongs to the animation editing.
+    case CMD_FRAME_DEFINITION:
+        if (activeModule == 1 && animEditActive) runFrameDefinitionDialog(moduleOf(window), window, recorderThumbnailCanvas());
+        break;
     default: break;
     }
 }

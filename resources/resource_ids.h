@@ -3,6 +3,7 @@
 #pragma once
 
 #define IDD_PLAYER_SETTINGS 102
+#define IDD_FRAME_DEFINITION 115
 #define IDR_MENU_RECORDER 106
 #define IDI_KARAOKE 107
 #define IDR_ACCELERATORS 110
@@ -13,6 +14,7 @@
 #define IDD_LYRIC_EDIT 124
 #define IDD_SKIN_PROGRESS 125
 #define IDD_SONG_INFO 126
+#define IDD_NUMBERED_FILES 128
 
 #define IDC_STATUSBAR 101
 
@@ -77,3 +79,17 @@
 
 // About dialog 117
 #define IDC_ABOUT_HOMEPAGE 1039
+
+// Frame definition dialog 115: row s (0..8) for the key s + 1
+#define IDC_FRAME_FILE_FIRST 1200    /* read-only edit of row s: 1200 + s */
+#define IDC_FRAME_BROWSE_FIRST 1210  /* browse button of row s: 1210 + s */
+#define IDC_FRAME_NUMBERED_FIRST 1220  /* numbered-files button of row s: 1220 + s */
+
+// Numbered-file dialog 128
+#define IDC_NUMBERED_FILE 1071
+#define IDC_NUMBERED_BROWSE 1073
+#define IDC_NUMBERED_USE 1074
+#define IDC_NUMBERED_WAIT 1075
+#define IDC_NUMBERED_LOOP 1084
+#define IDC_NUMBERED_START 1085
+#define IDC_NUMBERED_END 1087

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/lyrics_test_support.h"
+
 // A folder of files that exist, and thumbnails counted as they are made.
 struct FakeFiles {
     std::set<std::string> present;
@@ -429,4 +431,28 @@ TEST(NumberedFiles, ProbeFindsTheLastFile) {
     for (int n = 0; n <= 9; n++) all.present.insert("C:\\s\\T" + std::to_string(n) + ".jpg");
     EXPECT_EQ(1, probeSequence("C:\\s\\T3.jpg", FakeFiles::canOpen, &all, start, end));
     EXPECT_STREQ("9", end);
+}
+
+//-----------------------------------------------------------------------------
+// Saving
+//-----------------------------------------------------------------------------
+
+TEST(AnimationSave, WritesBesideTheSongOrNothing) {
+    std::string folder = scratchDir("anm_save");
+    std::string base = folder + "/song.mp3", target = folder + "/song.anm";
+    remove(target.c_str());
+    auto edit = freshEdit();
+    snprintf(edit->frameBaseDir, kPathSize, "%s", folder.c_str());
+    EXPECT_EQ(kAnimationNothingToSave, saveAnimation(*edit, base.c_str()));
+    EXPECT_EQ(kAnimationNothingToSave, saveAnimation(*edit, ""));
+    EXPECT_FALSE(fileExists(target));  // nothing recorded: no file
+    addPicture(edit.get(), 1, folder + "\\a.jpg");
+    appendSwitch(&edit->switches, 100, 1);
+    ASSERT_EQ(kAnimationSaved, saveAnimation(*edit, base.c_str()));
+    EXPECT_EQ("\r\n@back = 1,a.jpg\r\n\r\n[back=1,00:01:00]\r\n", readFile(target));
+    std::string missing = folder + "/no such folder/song.mp3";
+    EXPECT_EQ(kAnimationNotSaved, saveAnimation(*edit, missing.c_str()));
+    EXPECT_STRNE("", animationSaveFailure());
+    EXPECT_EQ(kAnimationNotSaved, saveAnimation(*edit, ""));  // no song folder
+    remove(target.c_str());
 }
