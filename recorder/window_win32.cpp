@@ -286,7 +286,8 @@ static void openSongInfo(HWND window);
 // Keys 1 to 9 while an animation is edited: the key's picture from the play position on. A full
 // list of switches is said in the status bar; the recording stays as it was.
 static void pressPictureKeyInRecorder(int32_t slot) {
-    if (activeModule != 1 || !animEditActive || displayOnly) return;
+    WindowMode mode = windowModeNow();
+    if (!isEditingRecorder(mode) || !mode.animEdit) return;
     int32_t before = animationEdit.switches.count;
     if (pressPictureKey(&animationEdit, slot, playPosMs)) {
         recorder.modified = 1;
@@ -416,7 +417,8 @@ static void onCommand(HWND window, WPARAM id) {
     case CMD_EDIT_TAG: openTagAdjust(window); break;
     case CMD_VERSION: openAbout(window); break;
     case CMD_FRAME_DEFINITION:
-        if (activeModule == 1 && animEditActive) runFrameDefinitionDialog(moduleOf(window), window, recorderThumbnailCanvas());
+        if (isEditingRecorder(windowModeNow()) && animEditActive)
+            runFrameDefinitionDialog(moduleOf(window), window, recorderThumbnailCanvas());
         break;
     default: break;
     }
