@@ -11,7 +11,6 @@
 #include "images/frame_dialogs_win32.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -22,6 +21,7 @@
 #include "lyrics/lyrics_path.h"
 #include "resources/resource_ids.h"
 #include "resources/texts.h"
+#include "settings/dialog_controls_win32.h"
 
 //-----------------------------------------------------------------------------
 // [SECTION] Registry with thumbnails
@@ -62,23 +62,10 @@ static int registerForDialog(HWND dialog, int32_t slot, const char *path) {
 
 // Asks for a picture file, starting in the last browse folder. Returns 1 with its full path.
 static int choosePictureFile(HWND owner, char path[kPathSize]) {
-    static char customFilter[64];
-    memcpy(customFilter, kTextPictureDialogCustomFilter, sizeof kTextPictureDialogCustomFilter);
-    OPENFILENAMEA dialog;
-    memset(&dialog, 0, sizeof dialog);
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = kTextPictureDialogFilter;
-    dialog.lpstrCustomFilter = customFilter;
-    dialog.nMaxCustFilter = sizeof customFilter;
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = kPathSize;
-    dialog.lpstrInitialDir = animationEdit.lastBrowseDir;
-    dialog.lpstrTitle = kTextPictureDialogTitle;
-    dialog.lpstrDefExt = "jpg";
-    dialog.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-    path[0] = '\0';
-    return GetOpenFileNameA(&dialog) && path[0];
+    const OpenFileChoice choice = {kTextPictureDialogFilter, kTextPictureDialogCustomFilter,
+                                   sizeof kTextPictureDialogCustomFilter, kTextPictureDialogTitle, "jpg",
+                                   animationEdit.lastBrowseDir};
+    return chooseFileToOpen(owner, choice, path, kPathSize);
 }
 
 static void showChooseBelowFolder(HWND owner) {

@@ -160,6 +160,21 @@ static int writeAndClose(FILE *file, const char *bytes, int32_t size) {
     return written ? 1 : 0;
 }
 
+// Writes the bytes into the open temporary file, which then replaces `target`. The temporary file
+// is removed when any step fails.
+static int finishReplacing(FILE *file, const char *temporary, const char *target, const char *bytes, int32_t size) {
+    if (!writeAndClose(file, bytes, size)) {
+        remove(temporary);
+        return failWrite("the file could not be written completely");
+    }
+    if (!replaceFileHook(temporary, target)) {
+        remove(temporary);
+        return failWrite("the old file could not be replaced");
+    }
+    writeFailure = "";
+    return 1;
+}
+
 int writeLyrics(const char *path, const char *defaultFont) {
     if (!lyricsLoaded) return failWrite("no lyrics are loaded");
     char target[kPathSize];
@@ -178,18 +193,10 @@ int writeLyrics(const char *path, const char *defaultFont) {
         return failWrite("out of memory");
     }
     int32_t size = formatLyricsFile(lyrics, defaultFont, bytes, kMaxLyricsFileSize);
-    int written = size >= 0 ? writeAndClose(file, bytes, size) : (fclose(file), 0);
+    int saved = size >= 0 ? finishReplacing(file, temporary, target, bytes, size)
+                          : (fclose(file), remove(temporary), failWrite("the file could not be written completely"));
     free(bytes);
-    if (!written) {
-        remove(temporary);
-        return failWrite("the file could not be written completely");
-    }
-    if (!replaceFileHook(temporary, target)) {
-        remove(temporary);
-        return failWrite("the old file could not be replaced");
-    }
-    writeFailure = "";
-    return 1;
+    return saved;
 }
 
 int writeFileReplacing(const char *target, const char *bytes, int32_t size) {
@@ -197,14 +204,5 @@ int writeFileReplacing(const char *target, const char *bytes, int32_t size) {
     snprintf(temporary, sizeof temporary, "%s.tmp", target);
     FILE *file = fopen(temporary, "wb");
     if (!file) return failWrite("the file cannot be created");
-    if (!writeAndClose(file, bytes, size)) {
-        remove(temporary);
-        return failWrite("the file could not be written completely");
-    }
-    if (!replaceFileHook(temporary, target)) {
-        remove(temporary);
-        return failWrite("the old file could not be replaced");
-    }
-    writeFailure = "";
-    return 1;
+    return finishReplacing(file, temporary, target, bytes, size);
 }

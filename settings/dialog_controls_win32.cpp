@@ -1,5 +1,6 @@
 #include "settings/dialog_controls_win32.h"
 
+#include <commdlg.h>
 #include <string.h>
 
 //-----------------------------------------------------------------------------
@@ -86,4 +87,28 @@ void fillFontList(HWND list, const char *selected) {
         entry = added >= 0 ? (int32_t)added : 0;
     }
     SendMessageA(list, CB_SETCURSEL, (WPARAM)entry, 0);
+}
+
+int chooseFileToOpen(HWND owner, const OpenFileChoice &choice, char *path, int pathSize) {
+    char customFilter[128];
+    memset(customFilter, 0, sizeof customFilter);
+    if (choice.customFilterSize > 0 && choice.customFilterSize <= (int)sizeof customFilter)
+        memcpy(customFilter, choice.customFilter, (size_t)choice.customFilterSize);
+    OPENFILENAMEA open;
+    memset(&open, 0, sizeof open);
+    open.lStructSize = sizeof open;
+    open.hwndOwner = owner;
+    open.lpstrFilter = choice.filter;
+    open.lpstrCustomFilter = customFilter[0] ? customFilter : NULL;
+    open.nMaxCustFilter = customFilter[0] ? sizeof customFilter : 0;
+    open.lpstrFile = path;
+    open.nMaxFile = (DWORD)pathSize;
+    open.lpstrInitialDir = choice.initialFolder && choice.initialFolder[0] ? choice.initialFolder : NULL;
+    open.lpstrTitle = choice.title;
+    open.lpstrDefExt = choice.defaultExtension;
+    open.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;
+    path[0] = '\0';
+    if (!GetOpenFileNameA(&open)) return 0;
+    path[pathSize - 1] = '\0';
+    return path[0] != '\0';
 }

@@ -118,28 +118,9 @@ void browseSkin(HWND dialog) {
     current[sizeof current - 1] = '\0';
     pathBesideLibrary(current, "", folder, sizeof folder);  // up to and with the last '\'
 
-    // The dialog writes the user's last pattern back into the custom filter: it must be ours.
-    char customFilter[128];
-    static_assert(sizeof kTextSkinFilter <= sizeof customFilter, "custom filter fits");
-    memset(customFilter, 0, sizeof customFilter);
-    memcpy(customFilter, kTextSkinFilter, sizeof kTextSkinFilter);
-
-    OPENFILENAMEA open;
-    memset(&open, 0, sizeof open);
-    open.lStructSize = sizeof open;
-    open.hwndOwner = dialog;
-    open.lpstrFilter = kTextBitmapFilter;
-    open.lpstrCustomFilter = customFilter;
-    open.nMaxCustFilter = sizeof customFilter;
-    open.lpstrFile = fileName;
-    open.nMaxFile = sizeof fileName;
-    open.lpstrInitialDir = folder[0] ? folder : NULL;
-    open.lpstrTitle = kTextOpenSkinTitle;
-    open.lpstrDefExt = "bmp";
-    // Without OFN_NOCHANGEDIR the dialog would move the host's current directory.
-    open.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;
-    if (!GetOpenFileNameA(&open)) return;
-    fileName[sizeof fileName - 1] = '\0';
+    const OpenFileChoice choice = {kTextBitmapFilter, kTextSkinFilter, sizeof kTextSkinFilter, kTextOpenSkinTitle, "bmp",
+                                   folder};
+    if (!chooseFileToOpen(dialog, choice, fileName, sizeof fileName)) return;
     SetDlgItemTextA(dialog, IDC_SETTINGS_SKIN_PATH, fileName);
 }
 
