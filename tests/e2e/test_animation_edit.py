@@ -164,5 +164,23 @@ def test_nothing_recorded_saves_nothing():
     check(not os.path.exists(run.file("songs/a.anm")), "no file", run)
 
 
+def test_the_player_plays_the_recorded_animation():
+    record = run_host("anm_loop", PLAYLIST + "play\npos 1000\ninit\nrender 2\n" + FRAME_DEFINITION + RECORD_KEYS
+                      + "answer yes\nchar s\nquit\n", module=1, setup=song_folder)
+    with open(record.file("songs/a.anm"), "rb") as f:
+        check(f.read() == EXPECTED_ANM, "recorded", record)
+
+    def player_ini(d):
+        write_text(os.path.join(d, "moa_amp.ini"), "[KARAOKE player]\nDisplayTitle=0\nAnimMode=1\n")
+    # Each seek moves the switch in force one switch per frame: enough frames to catch up.
+    shots = ((2500, 1, RED), (3500, 2, BLUE), (4300, 3, SEQUENCE[1]), (4700, 3, SEQUENCE[3]), (5500, 5, SEQUENCE[5]))
+    steps = "".join("pos %d\nrender %d\ncapture $DIR\\at_%d.bmp\n" % (ms, frames, ms) for ms, frames, _ in shots)
+    run = run_host("anm_loop", PLAYLIST + "play\ninit\nrender 2\n" + steps + "quit\n", keep=True, setup=player_ini)
+    check(run.has("command 40047") and run.has("command 40045"), "the animation was loaded", run)
+    for ms, _, colour in shots:
+        got = Bitmap(run.file("at_%d.bmp" % ms)).pixel(320, 200)
+        check(close(got, colour, 14), "at %d ms: %s, expected %s" % (ms, got, colour), run)
+
+
 if __name__ == "__main__":
     sys.exit(main(globals()))
