@@ -18,6 +18,7 @@
 #include "display/line_versions_win32.h"
 #include "display/player_fonts_win32.h"
 #include "display/player_layout.h"
+#include "display/player_overlay_win32.h"
 #include "display/player_position.h"
 #include "display/player_slot.h"
 #include "display/surface_win32.h"
@@ -32,14 +33,9 @@ enum : COLORREF {
     kTitleOutline = 0xC80A0A,
     kArtistOutline = 0x1414C8,
     kTitleFace = 0xFFFFFF,
-    kOverlayText = 0xFF7F7F,
-    kOverlayBack = 0x503232,
 };
 
 enum {
-    kOverlayTitleRow = 16,
-    kOverlayArtistRow = 34,
-    kOverlayClockX = 16,
     kOverlayHeight = 64,
 };
 
@@ -130,6 +126,7 @@ static void changePlayerSong(VisModule *module, int withTitleScreen) {
     readPlayerSettings(module);
     lyricFontHeight = playerFontHeight(lyrics.fontSize);
     createSongFont();
+    renderOverlayTexts();
     freeAnimation();
     if (loadPlayerPictures(module) == kPicturesDisplayLost) return;
     resetScreen();
@@ -229,28 +226,6 @@ static void stepTitleCurtain() {
     advanceCurtain(&titleCurtainX, &titleCurtainOn, screenWidth());
 }
 
-static void drawCentredOverlayText(HDC dc, const char *text, int y) {
-    int length = (int)strnlen(text, kSongInfoSize - 1);
-    SIZE size = {0, 0};
-    GetTextExtentPoint32A(dc, text, length, &size);
-    TextOutA(dc, (screenWidth() - size.cx) / 2, y, text, length);
-}
-
-static void drawInfoOverlay(IDirectDrawSurface *target) {
-    if (infoOverlayOn != 1) return;
-    HDC dc;
-    if (target->GetDC(&dc) != DD_OK) return;
-    SetBkColor(dc, kOverlayBack);
-    SetBkMode(dc, OPAQUE);
-    SetTextColor(dc, kOverlayText);
-    char clock[kClockTextSize];
-    int32_t clockLength = formatPlayerClock(clock, sizeof clock, playPosMs, hostPlayState);
-    if (clockLength > 0) TextOutA(dc, kOverlayClockX, kOverlayTitleRow, clock, clockLength);
-    drawCentredOverlayText(dc, lyrics.songInfo.title, kOverlayTitleRow);
-    drawCentredOverlayText(dc, lyrics.songInfo.artist, kOverlayArtistRow);
-    target->ReleaseDC(dc);
-}
-
 //-----------------------------------------------------------------------------
 // [SECTION] Frame
 //-----------------------------------------------------------------------------
@@ -281,7 +256,7 @@ void renderPlayerFrame(VisModule *module) {
 
     IDirectDrawSurface *target = settings.AnimMode ? backBuffer : primarySurface;
     for (int s = 0; s < 2; s++) stepPlayerSlot(target, s);
-    drawInfoOverlay(target);
+    if (infoOverlayOn) drawInfoOverlay(target, playPosMs, hostPlayState);
     if (settings.AnimMode)
         blitClipped(primarySurface, 0, 0, backBuffer, 0, 0, screenWidth(), screenHeight(), kBlitPlain);
 }
@@ -384,6 +359,7 @@ void initPlayerFrame() {
     blitClipped(primarySurface, 0, 0, backgroundSurface, 0, 0, screenWidth(), screenHeight(), kBlitPlain);
     blitClipped(backBuffer, 0, 0, backgroundSurface, 0, 0, screenWidth(), screenHeight(), kBlitPlain);
     createPlayerFonts(settings.DefaultFont);
+    initPlayerOverlay();
     windowDC = GetDC(mainWindow);
     stockFont = windowDC ? (HFONT)SelectObject(windowDC, titleFont) : NULL;
 }
@@ -394,4 +370,10 @@ void quitPlayerFrame() {
     windowDC = NULL;
     stockFont = NULL;
     deletePlayerFonts();
+    quitPlayerOverlay();
+}
+
+void restorePlayerFrame(VisModule *module) {
+    restoreSurfaces(module);
+    restorePlayerOverlay();
 }

@@ -18,6 +18,8 @@ void renderPlayerFrame(VisModule *module);
 // The click on the screen: the overlay goes, and its place shows the clean back buffer again, or
 // it comes back with the next frame.
 void toggleInfoOverlay();
+// After the display came back (another program had it): the surfaces and what they held.
+void restorePlayerFrame(VisModule *module);
 // Puts the back buffer on the screen (before the host stops, so the screen stays as it was).
 void showBackBuffer();
 

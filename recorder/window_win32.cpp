@@ -608,7 +608,7 @@ static void onClose(HWND window) {
 }
 
 static void onActivateApp(HWND window, WPARAM active) {
-    if (active && ddraw && fullScreenMode) restoreSurfaces(moduleOfWindow(window));
+    if (active && ddraw && fullScreenMode) restorePlayerFrame(moduleOfWindow(window));
 }
 
 enum { kPassOn = 0, kDone = 1, kNotHandled = 2 };
