@@ -367,14 +367,16 @@ static TextExtent measureRecorderText(void *context, int32_t font, const char *b
 
 void updatePointerTargets(HWND window, int pointerMoved) {
     PointerTargets targets = {kNoCaretRow, {0, kEditLineLeft}, 0, 0, 0};
-    HDC dc = lyricsLoaded ? GetDC(window) : NULL;
+    // Measured in the window's context the frame holds; another window gets one of its own.
+    int held = window == mainWindow && windowDC;
+    HDC dc = !lyricsLoaded ? NULL : held ? windowDC : GetDC(window);
     if (dc) {
         RecorderMeasureContext context = {dc, -1, NULL};
         TextMeasurer measurer = {measureRecorderText, &context};
         WindowMode mode = {activeModule, displayOnly, animEditActive};
         targets = findPointerTargets(recorder.mouseX, recorder.mouseY, mode, lyrics, lineSlots, measurer);
         if (context.font >= 0) SelectObject(dc, context.original);
-        ReleaseDC(window, dc);
+        if (!held) ReleaseDC(window, dc);
     }
     int changed = targets.hoverText != recorder.hoverText || targets.hoverTag != recorder.hoverTag ||
                   targets.hoverTagList != recorder.hoverTagList;
@@ -562,12 +564,23 @@ static void drawLyrics(HDC window) {
     if (isTagListFrame(&tagListTick)) drawTagLists(window);
 }
 
+static void resetContextToDefaults(HDC dc) {
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, RGB(255, 255, 255));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+}
+
 void renderRecorderFrame(VisModule *module) {
     if (!module || !backDC || !mainWindow) return;
     if (readFrameEvents(module, kMidiDelayOnly) && !changeRecorderSong(module)) return;
     updateWindowTitle();
-    HDC window = GetDC(mainWindow);
+    // The frame draws into the window's context held since Init, from the state a context fresh
+    // from GetDC would have.
+    HDC window = windowDC;
     if (!window) return;
+    resetContextToDefaults(window);
     drawSkinTime(window, 0);
     if (lyricsLoaded) {
         drawLyrics(window);
@@ -576,7 +589,6 @@ void renderRecorderFrame(VisModule *module) {
         retryLookup(module);
     }
     stepAnimationPreview(window);
-    ReleaseDC(mainWindow, window);
 }
 
 // Draws the frame again from what the last frame left: the skin and its texts, the lines as far as
