@@ -32,6 +32,15 @@ target_link_libraries(vis_karaoke PRIVATE -Wl,--whole-archive win32layer -Wl,--n
 target_link_options(vis_karaoke PRIVATE ${winlink} -s -Wl,--enable-stdcall-fixup -Wl,--kill-at)
 
 file(GLOB standin_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/standin/*.cpp)
+# The benchmark build of the plug-in: the same code with its heap allocations counted
+# (bench/allocation_count.cpp); never shipped.
+add_library(vis_karaoke_bench SHARED bench/allocation_count.cpp resources/karaoke.rc)
+set_target_properties(vis_karaoke_bench PROPERTIES PREFIX "" OUTPUT_NAME vis_karaoke_bench)
+target_compile_options(vis_karaoke_bench PRIVATE ${winflags})
+target_link_libraries(vis_karaoke_bench PRIVATE -Wl,--whole-archive win32layer -Wl,--no-whole-archive)
+target_link_options(vis_karaoke_bench PRIVATE ${winlink} -Wl,--enable-stdcall-fixup
+                    -Wl,--wrap=malloc -Wl,--wrap=calloc -Wl,--wrap=realloc)
+
 add_executable(karaoke_host ${standin_sources})
 target_compile_options(karaoke_host PRIVATE ${winflags})
 target_include_directories(karaoke_host PRIVATE ${CMAKE_SOURCE_DIR})

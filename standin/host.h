@@ -69,5 +69,7 @@ void postToPlugin(UINT message, WPARAM wParam, LPARAM lParam);
 void pumpFor(DWORD ms);
 void runBench(const char *label, int frames, LONG from, int stepMs, LONG jumpTo);
 void benchSurfaceCopy(int copies);
+// A part of a frame timed alone: "queries" or "blits" (over a line `lineWidth` pixels wide).
+void runPartBench(const char *label, int frames, int lineWidth);
 void renderFromMainThread(int n);
 enum { kRequestInit = WM_APP + 1, kRequestRender, kRequestQuit, kRequestSync, kRequestBench };

@@ -25,12 +25,17 @@ static volatile LONG syncFoundQueueEmpty;
 // A timed run of Render calls on the plug-in thread: each frame moves the clock by `stepMs`, or,
 // with `jumpTo` set, alternates between `from` and `jumpTo` (every frame is then a seek that puts
 // new lines into both slots).
+// `what` says what is timed: the plug-in's frames, or one of the parts of a frame alone (the host
+// queries a frame sends from the plug-in's thread, the composition's colour-keyed copies).
+enum BenchWhat { kBenchFrames, kBenchQueries, kBenchBlits, kBenchPresent };
 struct BenchRun {
     const char *label;
     int frames;
     int stepMs;
     LONG from;
     LONG jumpTo;
+    BenchWhat what;
+    int lineWidth;
 };
 static void serveBench(const BenchRun &run);
 
@@ -278,9 +283,39 @@ static double threadCpuSeconds() {
     return (double)(k + u) / 1e7;
 }
 
+// The plug-in's heap allocations so far, where the plug-in counts them (its benchmark build
+// exports the count); -1 elsewhere.
+typedef long(__cdecl *AllocationCountFn)(void);
+static long allocationCount() {
+    static AllocationCountFn count = (AllocationCountFn)GetProcAddress(module ? (HMODULE)module->hDllInstance : NULL,
+                                                                      "karaokeAllocationCount");
+    return count ? count() : -1;
+}
+
+// What a frame asks the host, from the plug-in's thread: position, play state, playlist position
+// and the entry's path.
+static void serveQueries(const BenchRun &run) {
+    double wall = secondsNow(), cpu = threadCpuSeconds();
+    for (int i = 0; i < run.frames; i++) {
+        SendMessageA(hostWindow, WM_USER, 0, 105);
+        SendMessageA(hostWindow, WM_USER, 0, 104);
+        LRESULT index = SendMessageA(hostWindow, WM_USER, 0, 125);
+        SendMessageA(hostWindow, WM_USER, (WPARAM)index, 211);
+    }
+    wall = secondsNow() - wall;
+    cpu = threadCpuSeconds() - cpu;
+    logLine("bench %s %d frames: %.1f us wall, %.1f us cpu per frame", run.label, run.frames,
+            wall * 1e6 / run.frames, cpu * 1e6 / run.frames);
+}
+
+static void serveBlits(const BenchRun &run);
+
 static void serveBench(const BenchRun &run) {
+    if (run.what == kBenchQueries) return serveQueries(run);
+    if (run.what == kBenchBlits || run.what == kBenchPresent) return serveBlits(run);
     positionMs = run.from;
     module->Render(module);  // the starting lines are in place before timing
+    long allocations = allocationCount();
     double wall = secondsNow(), cpu = threadCpuSeconds();
     for (int i = 0; i < run.frames; i++) {
         if (run.jumpTo)
@@ -293,24 +328,27 @@ static void serveBench(const BenchRun &run) {
     cpu = threadCpuSeconds() - cpu;
     logLine("bench %s %d frames: %.1f us wall, %.1f us cpu per frame", run.label, run.frames,
             wall * 1e6 / run.frames, cpu * 1e6 / run.frames);
+    if (allocations >= 0) logLine("bench %s allocations %ld", run.label, allocationCount() - allocations);
 }
 
 void runBench(const char *label, int frames, LONG from, int stepMs, LONG jumpTo) {
-    BenchRun run = {label, frames > 0 ? frames : 100, stepMs, from, jumpTo};
+    BenchRun run = {label, frames > 0 ? frames : 100, stepMs, from, jumpTo, kBenchFrames, 0};
     requestAndWait(kRequestBench, 0, (LPARAM)&run);
 }
 
-// The yardstick of the frame benchmarks: one plain 640 x 480 copy between two off-screen
-// DirectDraw surfaces of the display's format, through a DirectDraw object of our own.
-void benchSurfaceCopy(int copies) {
-    IDirectDraw *dd = NULL;
-    if (DirectDrawCreate(NULL, &dd, NULL) != DD_OK) {
-        logLine("bench copy unavailable");
-        return;
-    }
-    dd->SetCooperativeLevel(hostWindow, DDSCL_NORMAL);
-    IDirectDrawSurface *surfaces[2] = {NULL, NULL};
-    for (IDirectDrawSurface *&surface : surfaces) {
+void runPartBench(const char *label, int frames, int lineWidth) {
+    BenchRun run = {label, frames > 0 ? frames : 100, 0, 0, 0, kBenchFrames, lineWidth > 0 ? lineWidth : 560};
+    run.what = !strcmp(label, "queries") ? kBenchQueries : !strcmp(label, "present") ? kBenchPresent : kBenchBlits;
+    requestAndWait(kRequestBench, 0, (LPARAM)&run);
+}
+
+// Two off-screen 640 x 480 surfaces of the display's format through a DirectDraw object of our own;
+// 0 when they cannot be made (then nothing is left to release).
+static int makeBenchSurfaces(IDirectDraw **dd, IDirectDrawSurface *surfaces[2]) {
+    surfaces[0] = surfaces[1] = NULL;
+    if (DirectDrawCreate(NULL, dd, NULL) != DD_OK) return 0;
+    (*dd)->SetCooperativeLevel(hostWindow, DDSCL_NORMAL);
+    for (int i = 0; i < 2; i++) {
         DDSURFACEDESC desc;
         memset(&desc, 0, sizeof desc);
         desc.dwSize = sizeof desc;
@@ -318,9 +356,79 @@ void benchSurfaceCopy(int copies) {
         desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
         desc.dwWidth = 640;
         desc.dwHeight = 480;
-        if (dd->CreateSurface(&desc, &surface, NULL) != DD_OK) surface = NULL;
+        if ((*dd)->CreateSurface(&desc, &surfaces[i], NULL) != DD_OK) surfaces[i] = NULL;
     }
-    if (surfaces[0] && surfaces[1]) {
+    if (surfaces[0] && surfaces[1]) return 1;
+    for (int i = 0; i < 2; i++)
+        if (surfaces[i]) surfaces[i]->Release();
+    (*dd)->Release();
+    return 0;
+}
+
+// The visible surface of a DirectDraw object of our own: what the player's copies to the screen
+// cost under this display. NULL when it cannot be had.
+static IDirectDrawSurface *makeBenchPrimary(IDirectDraw *dd) {
+    DDSURFACEDESC desc;
+    memset(&desc, 0, sizeof desc);
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    IDirectDrawSurface *primary = NULL;
+    if (dd->CreateSurface(&desc, &primary, NULL) != DD_OK) return NULL;
+    return primary;
+}
+
+static void releaseBenchSurfaces(IDirectDraw *dd, IDirectDrawSurface *surfaces[2]) {
+    for (int i = 0; i < 2; i++) surfaces[i]->Release();
+    dd->Release();
+}
+
+// The composition of a steady frame alone: each slot's sung and unsung parts copied colour-keyed,
+// 37 rows each (font height 32), over a line `lineWidth` pixels wide.
+static void serveBlits(const BenchRun &run) {
+    IDirectDraw *dd;
+    IDirectDrawSurface *surfaces[2];
+    if (!makeBenchSurfaces(&dd, surfaces)) {
+        logLine("bench %s unavailable", run.label);
+        return;
+    }
+    // The player composes onto the visible surface (without AnimMode) and presents the back buffer
+    // with one full copy onto it (with AnimMode): both timed against the screen when we can have it.
+    IDirectDrawSurface *screen = makeBenchPrimary(dd);
+    IDirectDrawSurface *target = screen ? screen : surfaces[0];
+    DDCOLORKEY key = {0, 0};
+    surfaces[1]->SetColorKey(DDCKEY_SRCBLT, &key);
+    int half = run.lineWidth / 2, end = run.lineWidth + 5 > 640 ? 640 : run.lineWidth + 5;
+    RECT sung = {0, 0, half, 37}, unsung = {half, 37, end, 74}, all = {0, 0, 640, 480};
+    double wall = secondsNow(), cpu = threadCpuSeconds();
+    for (int i = 0; i < run.frames; i++) {
+        if (run.what == kBenchPresent) {
+            target->BltFast(0, 0, surfaces[1], &all, DDBLTFAST_WAIT);
+            continue;
+        }
+        for (int slot = 0; slot < 2; slot++) {
+            target->BltFast(0, 374 + 42 * slot, surfaces[1], &sung, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+            target->BltFast(half, 374 + 42 * slot, surfaces[1], &unsung, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+        }
+    }
+    if (screen) screen->Release();
+    wall = secondsNow() - wall;
+    cpu = threadCpuSeconds() - cpu;
+    logLine("bench %s %d frames: %.1f us wall, %.1f us cpu per frame%s", run.label, run.frames,
+            wall * 1e6 / run.frames, cpu * 1e6 / run.frames, screen ? "" : " (off-screen: no visible surface)");
+    releaseBenchSurfaces(dd, surfaces);
+}
+
+// The yardstick of the frame benchmarks: one plain 640 x 480 copy between two off-screen
+// DirectDraw surfaces of the display's format, through a DirectDraw object of our own.
+void benchSurfaceCopy(int copies) {
+    IDirectDraw *dd;
+    IDirectDrawSurface *surfaces[2];
+    if (!makeBenchSurfaces(&dd, surfaces)) {
+        logLine("bench copy unavailable");
+        return;
+    }
+    {
         RECT all = {0, 0, 640, 480};
         double wall = secondsNow(), cpu = threadCpuSeconds();
         for (int i = 0; i < copies; i++) surfaces[0]->BltFast(0, 0, surfaces[1], &all, DDBLTFAST_WAIT);
@@ -328,10 +436,6 @@ void benchSurfaceCopy(int copies) {
         cpu = threadCpuSeconds() - cpu;
         logLine("bench copy %d copies: %.1f us wall, %.1f us cpu per copy", copies, wall * 1e6 / copies,
                 cpu * 1e6 / copies);
-    } else {
-        logLine("bench copy unavailable");
     }
-    for (IDirectDrawSurface *surface : surfaces)
-        if (surface) surface->Release();
-    dd->Release();
+    releaseBenchSurfaces(dd, surfaces);
 }

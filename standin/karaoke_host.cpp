@@ -241,20 +241,26 @@ static void stepDialogAction(Step &s) {
 static void stepChoose(Step &s) { chooseNextMenuCommand(s.n); }
 static void stepReenter(Step &s) { renderInsideNextBox(countArg(s, 1)); }
 
-// bench steady[-label] <frames> <from ms> <step ms> | bench linechange <frames> <from ms> <to ms>
+// bench steady[-label] <frames> <from ms> <step ms> | bench linechange[-label] <frames> <from ms> <to ms>
 static void stepBench(Step &s) {
     char *framesArg = nextWord(&s.rest), *fromArg = nextWord(&s.rest), *lastArg = nextWord(&s.rest);
     const char *label = s.arg ? s.arg : "steady";
     int frames = framesArg ? atoi(framesArg) : 100;
     LONG from = fromArg ? atol(fromArg) : 0;
     LONG last = lastArg ? atol(lastArg) : 0;
-    if (!strcmp(label, "linechange"))
+    if (!strncmp(label, "linechange", 10))
         runBench(label, frames, from, 25, last);
     else
         runBench(label, frames, from, lastArg ? (int)last : 25, 0);
 }
 
 static void stepBenchCopy(Step &s) { benchSurfaceCopy(countArg(s, 1000)); }
+
+// benchpart queries <frames> | benchpart blits <frames> [<line width>] | benchpart present <frames>
+static void stepBenchPart(Step &s) {
+    char *framesArg = nextWord(&s.rest), *widthArg = nextWord(&s.rest);
+    runPartBench(s.arg ? s.arg : "queries", framesArg ? atoi(framesArg) : 1000, widthArg ? atoi(widthArg) : 0);
+}
 
 static void stepCapture(Step &s) {
     settle();
@@ -333,7 +339,7 @@ static const Verb kVerbs[] = {
     {"windows", stepWindows, 1},       {"screen", stepScreen, 1},
     {"decoy", stepDecoy, 0},           {"wait", stepWait, 1},
     {"log", stepLog, 0},               {"bench", stepBench, 1},
-    {"benchcopy", stepBenchCopy, 1},
+    {"benchcopy", stepBenchCopy, 1},      {"benchpart", stepBenchPart, 1},
 };
 
 static void runStep(char *line) {

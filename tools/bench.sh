@@ -13,32 +13,70 @@ start_wine_env
 trap stop_wine_env EXIT
 
 stage="$WINEPREFIX/drive_c/bench"
-anim="$WINEPREFIX/drive_c/bench_anim"
-rm -rf "$stage" "$anim" && mkdir -p "$stage" "$anim"
-cp build/mingw/vis_karaoke.dll demo/demo.moa bench/player.script "$stage/"
-# The same song with AnimMode over four full-screen frames switching every three seconds.
-cp build/mingw/vis_karaoke.dll demo/demo.moa bench/player_anim.script "$anim/"
-python3 tools/make_pictures.py animation "$anim" demo
-printf '[KARAOKE player]\r\nAnimMode=1\r\n' > "$anim/moa_amp.ini"
-for run in bench:player bench_anim:player_anim; do
-  timeout 300 wine explorer /desktop=karaoke,640x480 build/mingw/karaoke_host.exe \
-    --dll "C:\\${run%%:*}\\vis_karaoke.dll" --log "C:\\${run%%:*}\\host.log" "C:\\${run%%:*}\\${run#*:}.script" || true
-done
-echo "== player frame (stand-in host, Wine virtual desktop 640x480x16)"
-for log in "$stage/host.log" "$anim/host.log"; do
-grep '^bench' "$log" || { echo "no figures"; exit 1; }
-python3 - "$log" <<'PY'
+# run_host NAME SCRIPT MODULE [INI]: one host run on the benchmark build of the plug-in (it counts
+# its heap allocations), the demo song at three font sizes.
+run_host() {
+  local dir="$stage/$1"
+  rm -rf "$dir" && mkdir -p "$dir"
+  cp build/mingw/vis_karaoke_bench.dll "$dir/vis_karaoke.dll"
+  cp "bench/$2" "$dir/steps.script"
+  cp demo/demo.moa "$dir/"
+  for size in 64 110; do
+    { printf '@font_size=%s\r\n' "$size"; cat demo/demo.moa; } > "$dir/demo$size.moa"
+  done
+  [ -z "${4:-}" ] || printf '%s' "$4" > "$dir/moa_amp.ini"
+  # With AnimMode: four full-screen frames switching every three seconds.
+  [ -z "${4:-}" ] || python3 tools/make_pictures.py animation "$dir" demo
+  sed -i "s/C:\\\\bench\\\\/C:\\\\bench\\\\$1\\\\/g" "$dir/steps.script"
+  timeout 300 wine explorer /desktop=karaoke,640x480 build/mingw/karaoke_host.exe --module "$3" \
+    --dll "C:\\bench\\$1\\vis_karaoke.dll" --log "C:\\bench\\$1\\host.log" "C:\\bench\\$1\\steps.script" || true
+  grep -h '^bench' "$dir/host.log" || echo "$1: no figures"
+}
+echo "== frames (stand-in host, Wine virtual desktop 640x480x16, CPU time of the plug-in's thread)"
+{
+  run_host player player.script 0
+  run_host animation player_anim.script 0 $'[KARAOKE player]\r\nAnimMode=1\r\n'
+  run_host recorder recorder.script 1
+} > "$stage.log"
+cat "$stage.log"
+python3 - "$stage.log" <<'PY'
 import re, sys
-lines = open(sys.argv[1], encoding="utf-8").read().splitlines()
-copy = [float(re.search(r"([\d.]+) us cpu", l).group(1)) for l in lines if l.startswith("bench copy") and "cpu" in l]
-runs = {l.split()[1]: float(re.search(r"([\d.]+) us cpu", l).group(1)) for l in lines
-        if l.startswith("bench ") and " frames:" in l}
-if copy and runs:
-    base = sum(copy) / len(copy)
-    for name, cost in runs.items():
-        print("%-24s %8.1f us cpu per frame = %5.2f x a bare 640x480 surface copy (%.1f us)" % (name, cost, cost / base, base))
+lines = open(sys.argv[1], encoding="utf-8", errors="replace").read().splitlines()
+cost, alloc = {}, {}
+copies = []
+for l in lines:
+    m = re.match(r"bench (\S+) \d+ (?:frames|copies): [\d.]+ us wall, ([\d.]+) us cpu", l)
+    if m:
+        if m.group(1) == "copy":
+            copies.append(float(m.group(2)))
+        else:
+            cost.setdefault(m.group(1), float(m.group(2)))
+    m = re.match(r"bench (\S+) allocations (-?\d+)", l)
+    if m:
+        alloc[m.group(1)] = int(m.group(2))
+if not copies or "steady" not in cost:
+    sys.exit("no figures")
+copy = sum(copies) / len(copies)
+def show(name, value, base, base_name, goal=None):
+    verdict = "" if goal is None else ("  goal <= %.1f x: %s" % (goal, "met" if value <= goal * base else "NOT met"))
+    print("%-34s %8.1f us = %5.2f x %s (%.1f us)%s" % (name, value, value / base, base_name, base, verdict))
+for name in sorted(cost):
+    show(name, cost[name], copy, "a bare 640x480 copy")
+q, b = cost.get("queries"), cost.get("blits")
+if q and b:
+    show("steady frame", cost["steady"], q + b, "(queries + blits alone)", 1.3)
+    if "steady-without-overlay" in cost:
+        print("%-34s %8.1f us" % ("overlay (with - without)", cost["steady"] - cost["steady-without-overlay"]))
+if q and "steady-animation" in cost:
+    present = cost.get("present", copy)
+    show("AnimMode steady frame", cost["steady-animation"], copy + present + q, "(frame copy + present + queries)", 1.3)
+if "linechange-110" in cost:
+    v = cost["linechange-110"]
+    print("%-34s %8.1f us  goal < 25000 us (one frame interval): %s" % ("line change, font 110", v, "met" if v < 25000 else "NOT met"))
+for name, n in sorted(alloc.items()):
+    if name.startswith("steady"):
+        print("%-34s %8d heap allocations in the whole run  goal 0: %s" % (name, n, "met" if n == 0 else "NOT met"))
 PY
-done
 echo "== skin window shape (runs against pixel by pixel; the noise skin takes a minute or two)"
 (cd build/mingw && timeout 900 wine bench_skin_region.exe)
 echo "== background pictures (a JPEG fitted into 640x480x16 against the library's own decode of the same file)"
