@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Benchmarks (never part of the tests): the player's frame cost in the stand-in host against a bare
-# 640 x 480 surface copy measured in the same run (still and with an animation), the lyrics reader and writer, and the skin's
-# window shape from runs against the pixel-by-pixel way, and background pictures against the JPEG
-# library's own decode. Prints ratios.
+# Benchmarks (never part of the tests), each printing ratios measured in one run: the frames of the
+# player (still and over an animation) and the recorder against a bare 640 x 480 surface copy and
+# against their parts timed alone, with the heap allocations of a steady frame; the skin's window
+# shape from runs against the pixel-by-pixel way; background pictures against the JPEG library's own
+# decode; the lyrics reader and writer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
