@@ -26,6 +26,7 @@
 #include "host/module_state.h"
 #include "images/animation_win32.h"
 #include "lyrics/lyrics_document.h"
+#include "lyrics/lyrics_path.h"
 #include "settings/settings.h"
 #include "settings/settings_win32.h"
 
@@ -240,6 +241,8 @@ static void stepPlayerSlot(IDirectDrawSurface *target, int s) {
     if (isSlotVisible(lineSlots[s], lyrics, playPosMs)) composeSlot(target, s, f);
 }
 
+static void showReservationAreaAgain();
+
 // The animation's switch step and the frame it shows, under everything else of the frame.
 static void showAnimationFrame() {
     IDirectDrawSurface *frame = stepAnimationFrame(backgroundPosMs);
@@ -257,8 +260,10 @@ void renderPlayerFrame(VisModule *module) {
     IDirectDrawSurface *target = settings.AnimMode ? backBuffer : primarySurface;
     for (int s = 0; s < 2; s++) stepPlayerSlot(target, s);
     if (infoOverlayOn) drawInfoOverlay(target, playPosMs, hostPlayState);
-    if (settings.AnimMode)
+    if (settings.AnimMode) {
         blitClipped(primarySurface, 0, 0, backBuffer, 0, 0, screenWidth(), screenHeight(), kBlitPlain);
+        showReservationAreaAgain();
+    }
 }
 
 void toggleInfoOverlay() {
@@ -273,6 +278,12 @@ void showBackBuffer() {
 //-----------------------------------------------------------------------------
 // [SECTION] Reservations
 //-----------------------------------------------------------------------------
+
+// What the reservation area shows. A frame composed on the back buffer covers the whole screen,
+// and reservations are typed while songs play: such a frame shows the area's text again.
+static char areaText[kSongInfoSize];
+static int32_t areaTextX;
+static COLORREF areaTextColour;
 
 // Where the idle text was drawn last: its place is restored with the idle rectangle, also where a
 // wider font put it outside that rectangle.
@@ -294,10 +305,19 @@ static HDC beginScreenText(COLORREF colour) {
 }
 
 static void drawReservationAreaText(int32_t x, const char *text, COLORREF colour) {
+    if (text != areaText) {
+        copyTruncated(areaText, sizeof areaText, text);
+        areaTextX = x;
+        areaTextColour = colour;
+    }
     HDC dc = beginScreenText(colour);
     if (!dc) return;
-    TextOutA(dc, x, kReservationAreaY, text, (int)strnlen(text, kSongInfoSize - 1));
+    TextOutA(dc, x, kReservationAreaY, areaText, (int)strlen(areaText));
     primarySurface->ReleaseDC(dc);
+}
+
+static void showReservationAreaAgain() {
+    if (areaText[0]) drawReservationAreaText(areaTextX, areaText, areaTextColour);
 }
 
 void drawReservationInput(const char *text) { drawReservationAreaText(kReservationAreaX, text, kTitleFace); }
@@ -307,6 +327,7 @@ void drawReservationNotice(const char *text, uint32_t colour) {
 }
 
 void restoreReservationArea() {
+    areaText[0] = 0;
     restoreFromBackBuffer(kReservationAreaX, kReservationAreaY, screenWidth(), kReservationAreaHeight);
 }
 
@@ -352,6 +373,7 @@ void restoreIdleText() {
 
 void initPlayerFrame() {
     SetRectEmpty(&idleTextBox);
+    areaText[0] = 0;
     titleCurtainOn = 0;
     titleCurtainX = 0;
     infoOverlayOn = 1;

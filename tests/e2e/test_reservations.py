@@ -149,6 +149,20 @@ def test_input_errors_and_limits():
           "Enter with a full queue leaves the notice", run)
 
 
+def test_input_stays_over_frames_composed_on_the_back_buffer():
+    # With AnimMode every frame covers the whole screen; the input typed while the song plays stays.
+    files = dict(FILES)
+    files["moa_amp.ini"] = "[KARAOKE player]\nDisplayTitle=0\nAnimMode=1\n"
+    steps = ("render 2\n" + keys(NUMPAD + 2) + ticks(1, 1) + "render 3\ncapture $DIR\\input.bmp\n" +
+             keys(ENTER) + ticks(2, 2) + "render 3\ncapture $DIR\\notice.bmp\n" +
+             ticks(3, 7) + "render 3\ncapture $DIR\\gone.bmp\n")
+    run = run_host("r_anim", PLAYLIST + "select 0\nplay\ninit\n" + steps + "quit\n", setup=with_files(files))
+    check(run.has("log tick 7"), "the run got through its ticks", run)
+    check(len(pixels(capture(run, "input.bmp"), AREA, WHITE)) > 20, "the input over the frames", run)
+    check(len(pixels(capture(run, "notice.bmp"), AREA, COMPLETE)) > 20, "the notice over the frames", run)
+    check(not pixels(capture(run, "gone.bmp"), AREA), "the area clear once the notice has gone", run)
+
+
 IDLE_BOX = (100, 150, 540, 330)
 
 
