@@ -13,10 +13,11 @@
 #include "resources/resource_ids.h"
 #include "resources/texts.h"
 #include "settings/dialog_controls_win32.h"
+#include "settings/settings_file.h"
 
 static const char kBoxCaption[] = "zizodo";
-// The project's documentation.
-static const char kHomepageAddress[] = "https://vis-karaoke.invalid/docs/";
+// The project's documentation: the user's guide that ships beside the plug-in.
+static const char kGuideFileName[] = "vis_karaoke_guide.txt";
 
 //-----------------------------------------------------------------------------
 // [SECTION] Shared
@@ -212,15 +213,30 @@ int runTagAdjustDialog(HINSTANCE instance, HWND owner, LyricsDocument &doc, cons
 // [SECTION] About
 //-----------------------------------------------------------------------------
 
+// The guide's path beside this library; 0 when it cannot be named in full.
+static int guidePath(char *out, int32_t outSize) {
+    HMODULE library = NULL;
+    char libraryPath[MAX_PATH + 1];
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            (LPCSTR)&guidePath, &library))
+        return 0;
+    DWORD length = GetModuleFileNameA(library, libraryPath, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return 0;
+    libraryPath[length] = '\0';
+    return pathBesideLibrary(libraryPath, kGuideFileName, out, outSize);
+}
+
 static void openHomepage(HWND dialog) {
+    char path[MAX_PATH + 1];
     SHELLEXECUTEINFOA open;
     memset(&open, 0, sizeof open);
     open.cbSize = sizeof open;
     open.fMask = SEE_MASK_FLAG_NO_UI;
     open.hwnd = dialog;
-    open.lpFile = kHomepageAddress;
+    open.lpFile = path;
     open.nShow = SW_SHOWNORMAL;
-    if (!ShellExecuteExA(&open)) MessageBoxA(dialog, kTextHomepageFailed, kBoxCaption, MB_OK | MB_ICONWARNING);
+    if (!guidePath(path, sizeof path) || GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES || !ShellExecuteExA(&open))
+        MessageBoxA(dialog, kTextHomepageFailed, kBoxCaption, MB_OK | MB_ICONWARNING);
 }
 
 static INT_PTR CALLBACK aboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
