@@ -55,6 +55,11 @@ static int queueEmpty() {
     return !(HIWORD(GetQueueStatus(QS_POSTMESSAGE)) & QS_POSTMESSAGE);
 }
 
+static void dropPendingQuitMessage() {
+    MSG pending;
+    PeekMessageA(&pending, NULL, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
 static LRESULT CALLBACK agentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case kRequestInit: logLine("init %d", module->Init(module)); break;
@@ -64,6 +69,9 @@ static LRESULT CALLBACK agentProc(HWND window, UINT message, WPARAM wParam, LPAR
         break;
     case kRequestQuit:
         module->Quit(module);
+        // Scripted runs go on after Quit: the quit message the plug-in's closed window posted
+        // belongs to this Quit, and must not end a later Init in the same run.
+        if (!realTime) dropPendingQuitMessage();
         logLine("quit");
         break;
     case kRequestSync: syncFoundQueueEmpty = queueEmpty(); break;
