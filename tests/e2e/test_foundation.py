@@ -61,10 +61,25 @@ def test_recorder_windows_by_mode():
             check(run.has("status (none)"), "no status bar in display-only mode", run)
 
 
+# A settings file as a user has it: another copy's Init and Quit must leave it as it is.
+USER_INI = """[player&recorder]
+Lyrics_path=C:\\lyrics
+Back_path=C:\\pictures\\back.jpg
+FontColorA1=1193046
+[KARAOKE recorder]
+win_x=200
+win_y=100
+Skin=C:\\skins\\mine.bmp
+"""
+
+
 def test_existing_instance_is_only_brought_forward():
     for module in (0, 1):
-        run = run_host("single%d" % module, "decoy\nconfig\ninit\nwindows\nrender 2\nquit\n", module=module)
+        run = run_host("single%d" % module, "decoy\nconfig\ninit\nwindows\nrender 2\nquit\n", module=module,
+                       setup=with_files({"moa_amp.ini": USER_INI}))
         check(run.has("decoy shown"), "decoy", run)
+        with open(run.file("moa_amp.ini"), encoding="cp932", newline="") as f:
+            check(f.read() == USER_INI.replace("\n", "\r\n"), "the settings file is untouched", run)
         check(run.lacks("window ZizOdo | KARAOKE"), "no module window", run)
         check(run.lacks("dialog"), "no settings dialog", run)
         check(run.lacks("messagebox"), "no message", run)
