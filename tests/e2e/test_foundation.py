@@ -86,6 +86,28 @@ def test_existing_instance_is_only_brought_forward():
         check(run.has("end"), "ran to the end", run)
 
 
+def test_second_init_in_the_same_library_starts_afresh():
+    # Hosts may keep the library loaded between runs: the second run shows the lyrics as the first.
+    files = {"a.txt": "[00:01:00]first line here\n[00:05:00]second line here\n",
+             "moa_amp.ini": "[KARAOKE player]\nDisplayTitle=0\n"}
+    for module in (0, 1):
+        run = run_host("twice%d" % module, """playlist $DIR\\a.mp3|a.mp3|240
+play
+pos 2000
+init
+render 3
+capture $DIR\\first.bmp
+quit
+init
+render 3
+capture $DIR\\second.bmp
+quit
+""", module=module, setup=with_files(files))
+        check(run.count("init 0") == 2 and run.has("end"), "both runs started and ended", run)
+        check(not Bitmap(run.file("first.bmp")).all_black(), "the first run shows the lyrics", run)
+        check(not Bitmap(run.file("second.bmp")).all_black(), "the second run shows them too", run)
+
+
 def test_player_without_virtual_desktop_reports_and_tears_down():
     run = run_host("player_nodesktop", "playlist C:\\songs\\a.mp3\nplay\ninit\nrender 3\nquit\nrender\n",
                    desktop=False)
