@@ -2,14 +2,18 @@
 
 #include <string.h>
 
+#include "lyrics/lyrics_path.h"
+
 void songPathForDroppedFile(char *out, const char *path) {
-    size_t n = strnlen(path, kDropPathSize - 1);
-    memcpy(out, path, n);
-    out[n] = 0;
+    copyTruncated(out, kDropPathSize, path);
+    // Only the file name's own extension counts: a folder named "x.txt.d" is no lyrics file.
+    char *name = out + (fileNamePart(out) - out);
+    char *dot = strrchr(name, '.');
+    if (!dot) return;
     static const char *const kExtensions[] = {".txt", ".moa", ".jpg"};
     for (const char *ext : kExtensions) {
-        char *at = strstr(out, ext);
-        if (!at) continue;
-        memcpy(at, ".mp3", 5);  // ".mp3" and the terminator: the path ends after the extension
+        if (strcmp(dot, ext) != 0) continue;
+        memcpy(dot, ".mp3", 5);  // the same length, and the terminator
+        return;
     }
 }

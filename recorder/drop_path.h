@@ -4,7 +4,7 @@
 
 enum { kDropPathSize = 261 };
 
-// Copies `path` (at most kDropPathSize - 1 bytes kept) into `out` with the first ".txt", else the
-// first ".moa", else the first ".jpg" replaced by ".mp3" and the path cut after it. A path with
-// none of them is copied unchanged. `out` holds kDropPathSize bytes.
+// Copies `path` (at most kDropPathSize - 1 bytes kept) into `out` with the file name's extension
+// ".txt", ".moa" or ".jpg" replaced by ".mp3". Any other path, and a folder name with such an
+// extension, is copied unchanged. `out` holds kDropPathSize bytes.
 void songPathForDroppedFile(char *out, const char *path);

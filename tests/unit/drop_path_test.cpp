@@ -13,7 +13,12 @@ TEST(DropPath, SongOfTheSameName) {
         {"C:\\songs\\a.jpg", "C:\\songs\\a.mp3"},
         {"C:\\songs\\a.mp3", "C:\\songs\\a.mp3"},
         {"C:\\songs\\a.wav", "C:\\songs\\a.wav"},        // none of the three: unchanged
-        {"C:\\x.txt.d\\a.moa", "C:\\x.mp3"},            // the first occurrence counts, cut after it
+        {"C:\\x.txt.d\\a.moa", "C:\\x.txt.d\\a.mp3"},  // only the file name's extension counts
+        {"C:\\a.jpg\\b.wav", "C:\\a.jpg\\b.wav"},
+        {"C:\\songs\\a.txt.bak", "C:\\songs\\a.txt.bak"},
+        {"C:\\songs\\a.moa.txt", "C:\\songs\\a.moa.mp3"},
+        {"C:\\songs\\.txt", "C:\\songs\\.mp3"},
+        {"a.txt", "a.mp3"},                              // a bare name
         {"C:\\songs\\A.TXT", "C:\\songs\\A.TXT"},        // the match is exact, as the host's names are
     };
     for (const Case &c : cases) {
