@@ -632,29 +632,35 @@ static const char kLyricsBegin[] = "LYRICSBEGIN";
 enum { kBeginLength = 11, kFieldNameLength = 3, kFieldSizeDigits = 5 };
 
 
-static int findLyrics3Field(const LineView &tail, int32_t *fieldStart, int32_t *fieldEnd) {
+// The last footer in the tail: "LYRICS200" after six size digits. Gives where the fields end
+// (the start of the digits) and the size they give; 0 when the tail holds no footer.
+static int findLyrics3Footer(const LineView &tail, int32_t *fieldsEnd, int32_t *blockSize) {
     for (int32_t footer = tail.length - kFooterLength; footer >= kFooterSizeDigits; footer--) {
-        int32_t blockSize;
-        if (!footerAt(tail, footer) || !readDigits(tail, footer - kFooterSizeDigits, kFooterSizeDigits, &blockSize))
+        if (!footerAt(tail, footer) || !readDigits(tail, footer - kFooterSizeDigits, kFooterSizeDigits, blockSize))
             continue;
-        int32_t fieldsEnd = footer - kFooterSizeDigits;
-        int32_t begin = fieldsEnd - blockSize;
-        if (begin < 0 || begin + kBeginLength > fieldsEnd ||
-            memcmp(tail.bytes + begin, kLyricsBegin, kBeginLength) != 0)
-            return 0;
-        for (int32_t at = begin + kBeginLength; at + kFieldNameLength + kFieldSizeDigits <= fieldsEnd;) {
-            int32_t length;
-            if (!readDigits(tail, at + kFieldNameLength, kFieldSizeDigits, &length)) return 0;
-            int32_t dataStart = at + kFieldNameLength + kFieldSizeDigits;
-            if (length > fieldsEnd - dataStart) return 0;
-            if (memcmp(tail.bytes + at, "LYR", kFieldNameLength) == 0) {
-                *fieldStart = dataStart;
-                *fieldEnd = dataStart + length;
-                return 1;
-            }
-            at = dataStart + length;
-        }
+        *fieldsEnd = footer - kFooterSizeDigits;
+        return 1;
+    }
+    return 0;
+}
+
+static int findLyrics3Field(const LineView &tail, int32_t *fieldStart, int32_t *fieldEnd) {
+    int32_t fieldsEnd, blockSize;
+    if (!findLyrics3Footer(tail, &fieldsEnd, &blockSize)) return 0;
+    int32_t begin = fieldsEnd - blockSize;
+    if (begin < 0 || begin + kBeginLength > fieldsEnd || memcmp(tail.bytes + begin, kLyricsBegin, kBeginLength) != 0)
         return 0;
+    for (int32_t at = begin + kBeginLength; at + kFieldNameLength + kFieldSizeDigits <= fieldsEnd;) {
+        int32_t length;
+        if (!readDigits(tail, at + kFieldNameLength, kFieldSizeDigits, &length)) return 0;
+        int32_t dataStart = at + kFieldNameLength + kFieldSizeDigits;
+        if (length > fieldsEnd - dataStart) return 0;
+        if (memcmp(tail.bytes + at, "LYR", kFieldNameLength) == 0) {
+            *fieldStart = dataStart;
+            *fieldEnd = dataStart + length;
+            return 1;
+        }
+        at = dataStart + length;
     }
     return 0;
 }
@@ -728,14 +734,61 @@ static FILE *openBeside(const char *path, const char *extension) {
     return fopen(candidate, "rb");
 }
 
-// Reads the last `wanted` bytes of the file (or all of a shorter one) into readBuffer.
-static int32_t readTail(FILE *file, int32_t wanted) {
+// Reads the last `wanted` bytes of the file (or all of a shorter one) into readBuffer; `offset`
+// receives where they start in the file.
+static int32_t readTail(FILE *file, int32_t wanted, long *offset) {
+    *offset = 0;
     if (fseek(file, 0, SEEK_END) != 0) return 0;
     long size = ftell(file);
     if (size <= 0) return 0;
     long count = size < wanted ? size : wanted;
-    if (fseek(file, size - count, SEEK_SET) != 0) return 0;
+    *offset = size - count;
+    if (fseek(file, *offset, SEEK_SET) != 0) return 0;
     return (int32_t)fread(readBuffer, 1, (size_t)count, file);
+}
+
+static int readExactly(FILE *file, long at, char *out, int32_t count) {
+    return fseek(file, at, SEEK_SET) == 0 && fread(out, 1, (size_t)count, file) == (size_t)count;
+}
+
+// A Lyrics3 v2 block larger than the tail (a long lyrics field): when the tail's footer gives a
+// size that leads to "LYRICSBEGIN" before the tail, the fields are walked in the file by their
+// own sizes and the lyrics field is read whole into readBuffer. Returns its size, or -1 when the
+// tail has no such footer or the block is damaged (the tail is then searched as it is).
+static int32_t readLargeLyrics3Field(FILE *song, long tailOffset, int32_t tailSize) {
+    LineView tail = {(const unsigned char *)readBuffer, tailSize};
+    int32_t tailFieldsEnd, blockSize;
+    if (!findLyrics3Footer(tail, &tailFieldsEnd, &blockSize)) return -1;
+    long fieldsEnd = tailOffset + tailFieldsEnd;
+    long begin = fieldsEnd - blockSize;
+    if (begin < 0 || begin >= tailOffset) return -1;  // none, or wholly inside the tail
+    char header[kBeginLength];
+    if (!readExactly(song, begin, header, kBeginLength) || memcmp(header, kLyricsBegin, kBeginLength) != 0) return -1;
+    for (long at = begin + kBeginLength; at + kFieldNameLength + kFieldSizeDigits <= fieldsEnd;) {
+        char field[kFieldNameLength + kFieldSizeDigits];
+        if (!readExactly(song, at, field, (int32_t)sizeof field)) return -1;
+        LineView fieldView = {(const unsigned char *)field, (int32_t)sizeof field};
+        int32_t length;
+        if (!readDigits(fieldView, kFieldNameLength, kFieldSizeDigits, &length)) return -1;
+        long dataStart = at + (long)sizeof field;
+        if (length > fieldsEnd - dataStart) return -1;
+        if (memcmp(field, "LYR", kFieldNameLength) == 0) {
+            static_assert(sizeof readBuffer >= 99999, "a lyrics field of five size digits fits the buffer");
+            return readExactly(song, dataStart, readBuffer, length) ? length : -1;
+        }
+        at = dataStart + length;
+    }
+    return -1;
+}
+
+// Finds the embedded block in the song file and leaves its bytes in readBuffer.
+static int readEmbeddedBlock(FILE *song, EmbeddedBlock *block) {
+    long tailOffset;
+    int32_t tailSize = readTail(song, kEmbeddedTailBytes, &tailOffset);
+    int32_t fieldSize = readLargeLyrics3Field(song, tailOffset, tailSize);
+    if (fieldSize < 0) return findEmbeddedBlock(readBuffer, tailSize, block);
+    LineView field = {(const unsigned char *)readBuffer, fieldSize};
+    return searchBlock(field, block);
 }
 
 static const char *readFailure = "";
@@ -770,10 +823,10 @@ int readLyrics(const char *source, const ReadOptions &options) {
     if (embedded) {
         FILE *song = fopen(songPath, "rb");
         if (!song) return failRead("the song file cannot be opened");
-        int32_t tailSize = readTail(song, kEmbeddedTailBytes);
-        fclose(song);
         EmbeddedBlock block;
-        if (!findEmbeddedBlock(readBuffer, tailSize, &block)) return failRead("the song file holds no lyrics");
+        int found = readEmbeddedBlock(song, &block);
+        fclose(song);
+        if (!found) return failRead("the song file holds no lyrics");
         data = readBuffer + block.start;
         size = block.end - block.start;
         form = block.form;

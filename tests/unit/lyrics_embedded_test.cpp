@@ -65,6 +65,38 @@ TEST_F(EmbeddedSearch, Lyrics3FieldBoundsTheSearch) {
     EXPECT_EQ(blockOf(broken), "[00:01]a\r\n[00:05]lastETT00005Title");
 }
 
+static std::string lyrics3Field(const char *name, const std::string &data) {
+    char size[8];
+    snprintf(size, sizeof size, "%05d", (int)data.size());
+    return name + std::string(size) + data;
+}
+
+TEST_F(EmbeddedSearch, LargeLyrics3BlockIsReadByItsSizes) {
+    // A lyrics field longer than the searched tail, followed by two more fields.
+    std::string lyr;
+    for (int i = 0; i < 400; i++) {
+        char line[40];
+        snprintf(line, sizeof line, "[%02d:%02d]line number %03d\r\n", i / 60, i % 60, i);
+        lyr += line;
+    }
+    lyr += "[07:00]For auld lang syne.";
+    ASSERT_GT(lyr.size(), (size_t)kEmbeddedTailBytes);
+    std::string body = "LYRICSBEGIN" + lyrics3Field("IND", "11") + lyrics3Field("LYR", lyr) +
+                       lyrics3Field("EAL", "Traditional") + lyrics3Field("EAR", "Burns");
+    char size[8];
+    snprintf(size, sizeof size, "%06d", (int)body.size());
+    std::string path = scratchDir("large_lyrics3") + "/song.mp3";
+    writeFile(path, std::string(20000, '\xff') + body + size + "LYRICS200" + kId3);
+    snprintf(songPath, sizeof songPath, "%s", path.c_str());
+    useDefaultFont();
+    ASSERT_EQ(readLyrics(kEmbeddedLyricsSource, testReadOptions()), 1);
+    EXPECT_EQ(lyrics.lastLine, 400);
+    EXPECT_STREQ(lyrics.lines[0].text, "line number 000");
+    EXPECT_STREQ(lyrics.lines[399].text, "line number 399");
+    EXPECT_STREQ(lyrics.lines[400].text, "For auld lang syne.");
+    remove(path.c_str());
+}
+
 TEST_F(EmbeddedSearch, Lyrics3FixtureReadsAsTheSong) {
     std::string path = std::string(TEST_DATA_DIR) + "/lyrics/lyrics3v2.mp3";
     snprintf(songPath, sizeof songPath, "%s", path.c_str());
