@@ -65,8 +65,10 @@ float stepSlot(LineSlot &slot, LyricsDocument &doc, uint32_t posMs, const SlotSt
     int32_t k = slot.segment;
 
     // A line about to be wiped past its last tag gets its closing tag (without the terminator
-    // the reader writes).
-    if (line->tags[k + 1].pos == 0 && !isClosingTag(*line, k)) addClosingTag(doc, slot.line, 0);
+    // the reader writes), and so does a timed line whose end a save marked without a time.
+    bool untimedEnd = doc.timed && line->tags[k + 1].pos != 0 && isClosingTag(*line, k + 1) &&
+                      tagTime(*line, k + 1) == kNoTime;
+    if ((line->tags[k + 1].pos == 0 && !isClosingTag(*line, k)) || untimedEnd) addClosingTag(doc, slot.line, 0);
     float f = segmentFraction(posMs, tagTime(*line, k), tagTime(*line, k + 1));
     // A last segment that ends before it starts is skipped like any backward segment: the line
     // is then wiped to its end, so that it still finishes and makes room for the next.

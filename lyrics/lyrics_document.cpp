@@ -71,10 +71,14 @@ int32_t addClosingTag(LyricsDocument &doc, int32_t row, int writeTerminator) {
     LyricLine &line = doc.lines[row];
     int32_t length = textLengthOf(line);
     for (int32_t k = 0; k < kWorkingSlots - 1; k++) {
-        if (line.tags[k + 1].pos != 0) continue;  // slot k+1 is in use
+        // A save marks the end of a line without in-line tags (its position, no time): that slot
+        // is the closing tag still to be timed, like a free one.
+        bool untimedEnd = length > 0 && line.tags[k + 1].pos == length && line.tags[k + 1].time == kNoTime &&
+                          line.tags[k].time != kNoTime;
+        if (line.tags[k + 1].pos != 0 && !untimedEnd) continue;  // slot k+1 is in use
         // The first free slot: nothing to do when the tag before it already closes the line (the
         // scan must not go on past a terminator and add a second closing tag).
-        if (line.tags[k].pos == length) return -1;
+        if (!untimedEnd && line.tags[k].pos == length) return -1;
         TimeTag &closing = line.tags[k + 1];
         int32_t next = nextStartTime(doc, row);
         closing.pos = length;

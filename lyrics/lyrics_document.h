@@ -75,7 +75,8 @@ int32_t shiftJisCharacterSize(const char *text, int32_t pos, int32_t length);
 // Length of a row's text, bounded by the row's capacity.
 int32_t textLengthOf(const LyricLine &line);
 
-// Gives line `row` its closing tag at the end of its text in its first free slot (timed by the
+// Gives line `row` its closing tag at the end of its text in its first free slot, or in the slot
+// a save left at the end of the text without a time (timed by the
 // next row's start, or the free slot's time plus 3 s when the next row is untimed), unless the
 // tag before that slot already closes the line. With `writeTerminator` the slot after it is
 // marked as the end of the tag list. Returns the slot completed, or -1 when none was.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "display/player_position.h"
+#include "lyrics/lyrics_writer.h"
 #include "tests/unit/player_test_song.h"
 
 static LyricsDocument song;
@@ -101,6 +102,20 @@ TEST(PlayerSlot, LastLineClosesThreeSecondsAfterItsEmptySlotsTime) {
         EXPECT_EQ(slot.line, 4) << c.what;
         EXPECT_FALSE(isSlotVisible(slot, song, endMs + 1010)) << c.what;
     }
+}
+
+TEST(PlayerSlot, LastLineClosesThreeSecondsAfterItsStartAfterASave) {
+    // A save marks the end of a line without in-line tags (slot 1 at the text's length) but gives
+    // it no time; the wipe still ends 3 s after the line's start, not at the end of the clock.
+    static char saved[kMaxLyricsFileSize];
+    makeEvenSong(song, 2);
+    setTestLine(song, 2, "abc", {{500, 0}});
+    ASSERT_GT(formatLyricsFile(song, "Default", saved, sizeof saved), 0);
+    ASSERT_EQ(song.lines[2].tags[1].pos, 3);
+    LineSlot slot = slotAt(2);
+    EXPECT_FLOAT_EQ(stepLineSlot(slot, song, 6500), 0.5f);
+    EXPECT_EQ(song.lines[2].tags[1].time, 800);
+    EXPECT_FLOAT_EQ(stepLineSlot(slot, song, 8000), 1.0f);
 }
 
 TEST(PlayerSlot, FinishedLineMakesRoomWhenItsSuccessorIsNear) {
