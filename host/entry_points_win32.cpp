@@ -11,6 +11,7 @@
 // [SECTION] Render
 #include <windows.h>
 
+#include <stdint.h>
 #include <string.h>
 
 #include "display/frame_events.h"
@@ -272,6 +273,17 @@ static void loadRecorderSkin(VisModule *module) {
     displayHeight = height;
 }
 
+// A position saved on a monitor that is gone (or edited by hand) would open the window where
+// nobody can see it: such a window is centred instead.
+static int isOnSomeMonitor(int32_t x, int32_t y, int32_t width, int32_t height) {
+    RECT r;
+    r.left = x;
+    r.top = y;
+    r.right = x > INT32_MAX - width ? INT32_MAX : x + width;
+    r.bottom = y > INT32_MAX - height ? INT32_MAX : y + height;
+    return MonitorFromRect(&r, MONITOR_DEFAULTTONULL) != NULL;
+}
+
 static int __cdecl recorderInit(VisModule *module) {
     if (bringExistingInstanceForward()) return 0;
     startModule(1, recorderQuit);
@@ -280,6 +292,7 @@ static int __cdecl recorderInit(VisModule *module) {
     displayOnly = settings.easy_print;
     animEditActive = settings.AnimEdit;
     loadRecorderSkin(module);
+    if (!isOnSomeMonitor(settings.win_x, settings.win_y, displayWidth, displayHeight)) centreRecorderPosition();
     if (!createModuleWindow(module, recorderWindowShape(module))) {
         freeSkin();
         return 0;

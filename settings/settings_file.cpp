@@ -29,22 +29,22 @@ const SettingsKeyInfo kSettingsKeys[kSettingsKeyCount] = {
     COLOUR_KEY(FontColorB1, 0xFF5050),
     COLOUR_KEY(FontColorB2, 0xFF9090),
     COLOUR_KEY(FontColorB3, 0xFFFFFF),
-    NUMBER_KEY(use_soft, kUsedByBoth, kKeepCurrentValue, 0, 0, 0),
-    // The delays are limited when read as well as in the dialog: a hand-edited file must not feed
-    // the position arithmetic values that overflow it.
+    NUMBER_KEY(use_soft, kUsedByBoth, kKeepCurrentValue, 0, 0, 1),
+    // Numbers are limited when read to what their dialog can store: a hand-edited file must not
+    // feed the position arithmetic values that overflow it, nor a check box a value it cannot show.
     NUMBER_KEY(soft_delay, kUsedByBoth, kKeepCurrentValue, 400, kSoftDelayMin, kSoftDelayMax),
     TEXT_KEY(DefaultFont, kUsedByBoth, kKeepCurrentValue, nullptr),
-    NUMBER_KEY(DisplayTitle, kUsedByPlayer, kFixedDefault, 1, 0, 0),
-    NUMBER_KEY(AnimMode, kUsedByPlayer, kFixedDefault, 0, 0, 0),
-    NUMBER_KEY(DefaultFontSize, kUsedByPlayer, kFixedDefault, 32, 0, 0),
-    NUMBER_KEY(delay_ctrl, kUsedByPlayer, kKeepCurrentValue, 0, 0, 0),
+    NUMBER_KEY(DisplayTitle, kUsedByPlayer, kFixedDefault, 1, 0, 1),
+    NUMBER_KEY(AnimMode, kUsedByPlayer, kFixedDefault, 0, 0, 1),
+    NUMBER_KEY(DefaultFontSize, kUsedByPlayer, kFixedDefault, 32, kFontSizeMin, kFontSizeMax),
+    NUMBER_KEY(delay_ctrl, kUsedByPlayer, kKeepCurrentValue, 0, 0, 1),
     NUMBER_KEY(ctrl_time, kUsedByPlayer, kKeepCurrentValue, 1000, kCtrlTimeMin, kCtrlTimeMax),
     NUMBER_KEY(win_x, kUsedByRecorder, kKeepCurrentValue, 0, 0, 0),
     NUMBER_KEY(win_y, kUsedByRecorder, kKeepCurrentValue, 0, 0, 0),
-    NUMBER_KEY(easy_print, kUsedByRecorder, kKeepCurrentValue, 0, 0, 0),
-    NUMBER_KEY(RunAfterMode, kUsedByRecorder, kKeepCurrentValue, 0, 0, 0),
-    NUMBER_KEY(AnimEdit, kUsedByRecorder, kFixedDefault, 0, 0, 0),
-    NUMBER_KEY(AlwaysOnTop, kUsedByRecorder, kFixedDefault, 0, 0, 0),
+    NUMBER_KEY(easy_print, kUsedByRecorder, kKeepCurrentValue, 0, 0, 1),
+    NUMBER_KEY(RunAfterMode, kUsedByRecorder, kKeepCurrentValue, 0, 0, 1),
+    NUMBER_KEY(AnimEdit, kUsedByRecorder, kFixedDefault, 0, 0, 1),
+    NUMBER_KEY(AlwaysOnTop, kUsedByRecorder, kFixedDefault, 0, 0, 1),
     TEXT_KEY(Skin, kUsedByRecorder, kBesideLibrary, "moa_skin.bmp"),
 };
 

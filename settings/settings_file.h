@@ -107,6 +107,7 @@ int32_t pathBesideLibrary(const char *libraryPath, const char *fileName, char *o
 enum {
     kSoftDelayMin = -1000, kSoftDelayMax = 1000,
     kCtrlTimeMin = -5000, kCtrlTimeMax = 5000,
+    kFontSizeMin = 0, kFontSizeMax = 999,  // the three digits the font size box shows
 };
 int32_t clampSetting(int32_t value, int32_t low, int32_t high);
 // `value` limited to the range of `key` (unchanged for keys without one).

@@ -93,5 +93,14 @@ def test_recorder_at_0_0_saves_the_centred_position():
     check(recorder["win_x"] == "130" and recorder["win_y"] == "199", "the centred position is saved", run)
 
 
+def test_position_off_every_monitor_centres_the_window():
+    ini = "[KARAOKE recorder]\neasy_print=1\nwin_x=-30000\nwin_y=40000\n"
+    run = run_host("settings_offscreen", "playlist C:\\songs\\a.mp3\ninit\nwindows\nquit\n", module=1,
+                   setup=with_files({"moa_amp.ini": ini}))
+    check(any("| 130 199 380 81 |" in l for l in run.find("window ZizOdo")), "created in the centre", run)
+    recorder = read_ini(run)["KARAOKE recorder"]
+    check(recorder["win_x"] == "130" and recorder["win_y"] == "199", "the centred position is saved", run)
+
+
 if __name__ == "__main__":
     sys.exit(main(globals()))

@@ -95,7 +95,7 @@ TEST(SettingsDialog, FontSizeThatIsNotANumberStoresZero) {
     struct Case {
         const char *text;
         int32_t want;
-    } cases[] = {{"48", 48}, {"-5", 0}, {"big", 0}, {"4294967296", INT32_MAX}};
+    } cases[] = {{"48", 48}, {"-5", 0}, {"big", 0}, {"4294967296", kFontSizeMax}, {"1000", kFontSizeMax}};
     for (const Case &c : cases) {
         Settings s = sample();
         FakeDialog d = openDialog(kPlayerDialog, s);

@@ -226,6 +226,38 @@ TEST(SettingsFile, OutOfRangeValuesFromTheFileAreLimited) {
     EXPECT_EQ("128", file.find("player&recorder", "FontColorA3")->value);
 }
 
+// Every number is read into the range its dialog can store: check boxes 0 or 1, the font size
+// an unsigned number the player's fonts can use.
+TEST(SettingsFile, NumbersAreReadIntoTheRangeTheirDialogAllows) {
+    struct Case {
+        int32_t module;
+        const char *section, *key, *value;
+        uint8_t field;
+        int32_t expected;
+    } const cases[] = {
+        {kPlayerSettings, "KARAOKE player", "DefaultFontSize", "-1", kKeyDefaultFontSize, 0},
+        {kPlayerSettings, "KARAOKE player", "DefaultFontSize", "1661992959", kKeyDefaultFontSize, kFontSizeMax},
+        {kPlayerSettings, "KARAOKE player", "DefaultFontSize", "48", kKeyDefaultFontSize, 48},
+        {kPlayerSettings, "KARAOKE player", "DisplayTitle", "2", kKeyDisplayTitle, 1},
+        {kPlayerSettings, "KARAOKE player", "AnimMode", "-5", kKeyAnimMode, 0},
+        {kPlayerSettings, "KARAOKE player", "delay_ctrl", "9", kKeyDelay_ctrl, 1},
+        {kPlayerSettings, "player&recorder", "use_soft", "3", kKeyUse_soft, 1},
+        {kRecorderSettings, "KARAOKE recorder", "AlwaysOnTop", "7", kKeyAlwaysOnTop, 1},
+        {kRecorderSettings, "KARAOKE recorder", "easy_print", "-1", kKeyEasy_print, 0},
+        {kRecorderSettings, "KARAOKE recorder", "RunAfterMode", "100", kKeyRunAfterMode, 1},
+        {kRecorderSettings, "KARAOKE recorder", "AnimEdit", "2", kKeyAnimEdit, 1},
+        {kRecorderSettings, "KARAOKE recorder", "AnimEdit", "1", kKeyAnimEdit, 1},
+    };
+    for (const Case &c : cases) {
+        FakeProfile file;
+        file.set(c.section, c.key, c.value);
+        ProfileAccess access = file.access();
+        Settings s = startingValues();
+        readSettings(c.module, &access, c.section[0] == 'K' ? c.section : "", kLibrary, &s);
+        EXPECT_EQ(c.expected, settingNumber((const Settings *)&s, c.field)) << c.key << "=" << c.value;
+    }
+}
+
 TEST(SettingsFile, LineBreaksDoNotReachTheFile) {
     Settings s = startingValues();
     snprintf(s.DefaultFont, sizeof s.DefaultFont, "Arial\r\n[KARAOKE player]");
