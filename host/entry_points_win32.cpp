@@ -129,6 +129,8 @@ static WindowShape recorderWindowShape(VisModule *module) {
     WindowShape s;
     s.classStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     s.exStyle = WS_EX_APPWINDOW | WS_EX_ACCEPTFILES;
+    // A saved "always in front" holds from the start, not only once it is toggled again.
+    if (displayOnly && settings.AlwaysOnTop) s.exStyle |= WS_EX_TOPMOST;
     s.x = settings.win_x;
     s.y = settings.win_y;
     s.owner = module->hwndParent;

@@ -82,6 +82,13 @@ def test_always_in_front_toggles_and_is_saved():
 
 
 
+def test_saved_always_in_front_holds_from_the_start():
+    ini = "[KARAOKE recorder]\neasy_print=1\nAlwaysOnTop=1\n"
+    run = run_host("topmost_saved", SONG + "init\nwindows\nquit\n", module=1, setup=write_ini(ini))
+    window = run.find("window ZizOdo")
+    check(window and int(window[0].split(" ex ")[1], 16) & 0x8, "the window is top-most", run)
+
+
 def song_folder(extra=None):
     return with_files({"a.moa": SPRING_SONG}, extra)
 
