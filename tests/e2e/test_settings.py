@@ -102,5 +102,15 @@ def test_position_off_every_monitor_centres_the_window():
     check(recorder["win_x"] == "130" and recorder["win_y"] == "199", "the centred position is saved", run)
 
 
+def test_both_settings_dialogs_fit_a_640_by_480_screen():
+    for module in (0, 1):
+        run = run_host("settings_size%d" % module, "dlg 0 capture $DIR\\dialog.bmp\nanswer cancel\nconfig\n",
+                       module=module)
+        shots = run.find("capture ")
+        check(len(shots) == 1, "the dialog was captured", run)
+        width, height = (int(v) for v in shots[0].split()[-2:])
+        check(width <= 640 and height <= 480, "%d x %d fits 640 x 480" % (width, height), run)
+
+
 if __name__ == "__main__":
     sys.exit(main(globals()))
