@@ -14,10 +14,19 @@
 #include "settings/settings.h"
 
 int readFrameEvents(VisModule *module, PositionCorrection correction) {
-    playPosMs = queryHostPositionMs(module);
+    uint32_t hostPosMs = 0;
+    int hasPosition = queryHostPositionMs(module, &hostPosMs);
     hostPlayState = (int32_t)queryHost(module, 0, kQueryPlayState);
     playlistIndex = (int32_t)queryHost(module, 0, kQueryPlaylistPosition);
     copyHostSongPath(module, playlistIndex);
+    // A host that draws frames while stopped reports no position: the lines stay where they are
+    // (no seek, nothing placed again, the scroll keys' rows kept) until it reports one.
+    int songChanged = isSongChange(songPath, playlistIndex, prevSongPath, shownPlaylistIndex);
+    if (!hasPosition) {
+        if (songChanged) playPosMs = backgroundPosMs = 0;  // a song chosen while stopped starts at 0
+        return songChanged;
+    }
+    playPosMs = hostPosMs;
     // The recorder applies no drift correction: the user times against what is heard.
     if (correction == kDriftAndMidiDelay)
         playPosMs = correctForDrift(playPosMs, settings.delay_ctrl, settings.ctrl_time, songLengthSec);
@@ -25,7 +34,7 @@ int readFrameEvents(VisModule *module, PositionCorrection correction) {
     playPosMs = correctForMidiDelay(playPosMs, settings.use_soft, settings.soft_delay, isMidi);
     if (isPositionJump(playPosMs, lastPosMs)) placeLineSlots(lineSlots, lyrics, playPosMs);
     lastPosMs = playPosMs;
-    return isSongChange(songPath, playlistIndex, prevSongPath, shownPlaylistIndex);
+    return songChanged;
 }
 
 void acceptSongChange() {

@@ -16,9 +16,11 @@ LRESULT queryHost(VisModule *module, WPARAM wParam, LPARAM query) {
     return SendMessageA(module->hwndParent, WM_USER, wParam, query);
 }
 
-uint32_t queryHostPositionMs(VisModule *module) {
+int queryHostPositionMs(VisModule *module, uint32_t *posMs) {
     LRESULT answer = queryHost(module, 0, kQueryPosition);
-    return answer < 0 ? 0 : (uint32_t)answer;
+    if (answer < 0) return 0;
+    *posMs = (uint32_t)answer;
+    return 1;
 }
 
 void copyHostSongPath(VisModule *module, int32_t index) {

@@ -13,9 +13,9 @@ extern HWND mainWindow;
 // Sends host query `query` (WM_USER, lParam) with `wParam` to the module's host window; 0 without
 // a host window.
 LRESULT queryHost(VisModule *module, WPARAM wParam, LPARAM query);
-// The play position in milliseconds. A stopped host answers -1: that is position 0, not the end of
-// every song.
-uint32_t queryHostPositionMs(VisModule *module);
+// The play position in milliseconds into `posMs`. Returns 0 (and leaves `posMs` alone) when the
+// host reports none: a stopped host answers -1.
+int queryHostPositionMs(VisModule *module, uint32_t *posMs);
 // Copies the file path of playlist entry `index` into `songPath` (empty when the host has none).
 void copyHostSongPath(VisModule *module, int32_t index);
 

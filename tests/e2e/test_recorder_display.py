@@ -88,6 +88,26 @@ def test_display_only_title_shows_the_song_information():
           "display-only title with words, music and author", run)
 
 
+def test_frames_while_stopped_keep_the_rows_the_scroll_key_chose():
+    # Four lines shown at once (all start before 3 s). W moves both text boxes two rows on; a host
+    # that draws while stopped reports no position, which must not put them back.
+    moa = "@title=Stopped\n[00:00:50]aaaa aaaa\n[00:01:00]bbbb bbbb\n[00:01:50]MMMMMMMMMMMMMMMMMMMM\n" \
+          "[00:02:00]MMMMMMMMMMMMMMMMMMMM\n"
+    run = run_host("recdisp_stopped", SONG + """init
+render 3
+capture $DIR\\before.bmp
+char w
+render 3
+capture $DIR\\after.bmp
+quit
+""", module=1, setup=with_song(moa))
+    before, after = Bitmap(run.file("before.bmp")), Bitmap(run.file("after.bmp"))
+    origin = client_origin(before)
+    lit = lambda p: p != (0, 0, 0)
+    check(count(before, origin, 100, 16, 300, 40, lit) == 0, "before W the short first line ends early", run)
+    check(count(after, origin, 100, 16, 300, 40, lit) > 0, "after W the long third line is shown", run)
+
+
 def test_caret_rows():
     # Pointer at x 20 is left of the text: the caret stands at the text's start, client x 16.
     run = run_host("recdisp_caret", SONG + """play
