@@ -112,31 +112,32 @@ static TextBox textBoxOf(int box) {
 // The recording goes beside the song in the picture folder: "folder\song file name" with the
 // extension "anm". The song is the one shown: at a song change the new song's path is already
 // known, but the recording still belongs to the song being left.
-static int saveRecording(HWND owner) {
+static SaveResult saveRecording(HWND owner) {
     char base[kPathSize] = "";
     if (animationEdit.frameBaseDir[0])
         joinFolderAndName(base, sizeof base, animationEdit.frameBaseDir, fileNamePart(prevSongPath));
     AnimationSave saved = saveAnimation(animationEdit, base);
-    if (saved != kAnimationNotSaved) return 1;  // nothing recorded is nothing to lose
+    if (saved == kAnimationSaved) return kSaved;
+    if (saved == kAnimationNothingToSave) return kNothingToSave;  // nothing recorded is nothing to lose
     char target[kPathSize] = "";
     replaceExtension(target, sizeof target, base, "anm");
     char text[kPathSize + 300];
     snprintf(text, sizeof text, kTextAnimationSaveFailed, target);
     snprintf(text + strlen(text), sizeof text - strlen(text), "\n(%s)", animationSaveFailure());
     showError(owner, text);
-    return 0;
+    return kSaveFailed;
 }
 
-int saveRecorderEdits(HWND owner) {
+SaveResult saveRecorderEdits(HWND owner) {
     if (animEditActive) return saveRecording(owner);
-    if (writeLyrics(lyricsPath, settings.DefaultFont)) return 1;
+    if (!lyricsLoaded) return kNothingToSave;
+    if (writeLyrics(lyricsPath, settings.DefaultFont)) return kSaved;
     char target[kPathSize] = "";
     replaceExtension(target, sizeof target, lyricsPath, "moa");
     char text[kPathSize + 200];
-    snprintf(text, sizeof text, kTextLyricsNotSaved,
-             target, lyricsWriteFailure());
+    snprintf(text, sizeof text, kTextLyricsNotSaved, target, lyricsWriteFailure());
     showError(owner, text);
-    return 0;
+    return kSaveFailed;
 }
 
 // Offers to save the changes of the song being left. Returns 0 when the frame must end: the save
@@ -149,7 +150,7 @@ static int offerToSaveLeftSong() {
     int answer = MessageBoxA(mainWindow, question, "zizodo", MB_YESNO | MB_ICONEXCLAMATION);
     if (quitting || !mainWindow) return 0;
     if (answer != IDYES) return 1;
-    return saveRecorderEdits(mainWindow);
+    return saveRecorderEdits(mainWindow) != kSaveFailed;
 }
 
 // A skin's text-box font: the song's face at the boxes' height, or the default face when the

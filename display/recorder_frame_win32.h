@@ -18,10 +18,12 @@ void loadRecorderSong(VisModule *module, int32_t index);
 
 void renderRecorderFrame(VisModule *module);
 
-// Saves the edits: the lyrics to lyricsPath (the image schedule while animation editing). When
-// that fails the user is told (an error box owned by `owner`) and 0 is returned: the caller keeps
-// `modified` set, so the changes are still asked about.
-int saveRecorderEdits(HWND owner);
+// Saves the edits: the lyrics to lyricsPath (the recorded animation while animation editing). When
+// that fails the user is told (an error box owned by `owner`) and kSaveFailed is returned: the
+// caller keeps `modified` set, so the changes are still asked about. Having nothing to save (no
+// lyrics loaded, nothing recorded) is no failure: nothing is shown and `modified` stays as it is.
+enum SaveResult { kSaveFailed = 0, kSaved = 1, kNothingToSave = 2 };
+SaveResult saveRecorderEdits(HWND owner);
 
 // Takes the caret and the hovered list items from the pointer (its move, or a frame whose lines
 // may have changed under it) into the recorder state. The hovered item's hint goes to the status

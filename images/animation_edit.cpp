@@ -6,6 +6,7 @@
 
 #include "lyrics/lyrics_path.h"
 #include "lyrics/lyrics_writer.h"
+#include "resources/texts.h"
 
 AnimationEdit animationEdit;
 
@@ -297,15 +298,15 @@ AnimationSave saveAnimation(const AnimationEdit &edit, const char *basePath) {
     int32_t size = writeAnimationFile(edit.registry, edit.switches, edit.frameBaseDir, bytes, sizeof bytes);
     char target[kPathSize];
     if (!basePath || !basePath[0]) {
-        saveFailure = "the song has no folder for it";
+        saveFailure = kTextAnimationNoFolder;
         return kAnimationNotSaved;
     }
     if (!replaceExtension(target, sizeof target, basePath, "anm")) {
-        saveFailure = "the path is too long";
+        saveFailure = kTextWritePathTooLong;
         return kAnimationNotSaved;
     }
     if (size <= 0 || !writeFileReplacing(target, bytes, size)) {
-        saveFailure = size <= 0 ? "the recording does not fit in a file" : lyricsWriteFailure();
+        saveFailure = size <= 0 ? kTextAnimationTooLarge : lyricsWriteFailure();
         return kAnimationNotSaved;
     }
     return kAnimationSaved;

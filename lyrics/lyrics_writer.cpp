@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "lyrics/lyrics_path.h"
+#include "resources/texts.h"
 
 // An output buffer that refuses to grow past its end; `failed` records a refused append.
 struct Output {
@@ -165,36 +166,36 @@ static int writeAndClose(FILE *file, const char *bytes, int32_t size) {
 static int finishReplacing(FILE *file, const char *temporary, const char *target, const char *bytes, int32_t size) {
     if (!writeAndClose(file, bytes, size)) {
         remove(temporary);
-        return failWrite("the file could not be written completely");
+        return failWrite(kTextWriteIncomplete);
     }
     if (!replaceFileHook(temporary, target)) {
         remove(temporary);
-        return failWrite("the old file could not be replaced");
+        return failWrite(kTextWriteNotReplaced);
     }
     writeFailure = "";
     return 1;
 }
 
 int writeLyrics(const char *path, const char *defaultFont) {
-    if (!lyricsLoaded) return failWrite("no lyrics are loaded");
+    if (!lyricsLoaded) return failWrite(kTextWriteNoLyrics);
     char target[kPathSize];
     char temporary[kPathSize + 8];
-    if (!replaceExtension(target, sizeof target, path, "moa")) return failWrite("the path is too long");
+    if (!replaceExtension(target, sizeof target, path, "moa")) return failWrite(kTextWritePathTooLong);
     snprintf(temporary, sizeof temporary, "%s.tmp", target);
 
     // The temporary file is created before anything else, so a place that cannot be written
     // leaves the document as it was.
     FILE *file = fopen(temporary, "wb");
-    if (!file) return failWrite("the file cannot be created");
+    if (!file) return failWrite(kTextWriteCannotCreate);
     char *bytes = (char *)malloc(kMaxLyricsFileSize);
     if (!bytes) {
         fclose(file);
         remove(temporary);
-        return failWrite("out of memory");
+        return failWrite(kTextWriteNoMemory);
     }
     int32_t size = formatLyricsFile(lyrics, defaultFont, bytes, kMaxLyricsFileSize);
     int saved = size >= 0 ? finishReplacing(file, temporary, target, bytes, size)
-                          : (fclose(file), remove(temporary), failWrite("the file could not be written completely"));
+                          : (fclose(file), remove(temporary), failWrite(kTextWriteIncomplete));
     free(bytes);
     return saved;
 }
@@ -203,6 +204,6 @@ int writeFileReplacing(const char *target, const char *bytes, int32_t size) {
     char temporary[kPathSize + 8];
     snprintf(temporary, sizeof temporary, "%s.tmp", target);
     FILE *file = fopen(temporary, "wb");
-    if (!file) return failWrite("the file cannot be created");
+    if (!file) return failWrite(kTextWriteCannotCreate);
     return finishReplacing(file, temporary, target, bytes, size);
 }

@@ -87,10 +87,11 @@ static void resumeTrackingIfArmed() {
 // [SECTION] Saving, reloading, quitting
 //-----------------------------------------------------------------------------
 
-// Command 40002: save without asking.
+// Command 40002: save without asking. A failed save leaves the document marked as changed.
 static void saveNow(HWND window) {
-    recorder.modified = 0;
-    if (!saveRecorderEdits(window)) recorder.modified = 1;
+    SaveResult saved = saveRecorderEdits(window);
+    if (saved == kSaved) recorder.modified = 0;
+    if (saved == kSaveFailed) recorder.modified = 1;
 }
 
 // S key: ask first, and only when there is something to save.
@@ -99,7 +100,7 @@ static void saveWithQuestion(HWND window) {
     recorder.trackingActive = 0;
     char question[kSaveQuestionSize];
     formatSaveQuestion(question, sizeof question, lyrics.songInfo, animEditActive);
-    if (ask(window, question, MB_YESNO) == IDYES && saveRecorderEdits(window)) recorder.modified = 0;
+    if (ask(window, question, MB_YESNO) == IDYES && saveRecorderEdits(window) == kSaved) recorder.modified = 0;
     resumeTrackingIfArmed();
 }
 
@@ -143,7 +144,7 @@ static int confirmClose(HWND window) {
     formatSaveQuestion(question, sizeof question, lyrics.songInfo, animEditActive);
     int answer = ask(window, question, MB_YESNOCANCEL);
     if (answer == IDNO) return 1;
-    if (answer == IDYES && saveRecorderEdits(window)) {
+    if (answer == IDYES && saveRecorderEdits(window) != kSaveFailed) {
         recorder.modified = 0;
         return 1;
     }

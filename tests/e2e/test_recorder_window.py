@@ -145,6 +145,17 @@ def test_failed_save_keeps_changes_and_says_so():
     check(window_open(run, "log after-close"), "Cancel keeps the window and its changes", run)
 
 
+def test_save_with_nothing_to_save_is_quiet():
+    # No lyrics for the song; then the animation editor without any edit. Save (40002) shows
+    # nothing, and closing does not ask.
+    for name, ini in (("save_nolyrics", ""), ("save_animedit", "[KARAOKE recorder]\nAnimEdit=1\n")):
+        run = run_host(name, SONG + "init\ncommand 40002\nkey 27\nlog closed\nwindows\n", module=1,
+                       setup=write_ini(ini))
+        check(run.lacks("messagebox"), "no box", run)
+        check(not window_open(run, "log closed"), "the window closed without a question", run)
+        check(not os.path.exists(run.file("a.moa")), "nothing written", run)
+
+
 def test_render_during_a_frame_draws_nothing():
     # A song change with changes asks inside the frame; the host asks for three more frames while
     # the question is open. Had any of them drawn, the song change would have been asked again.
