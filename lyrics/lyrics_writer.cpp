@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include "lyrics/lyrics_path.h"
 #include "resources/texts.h"
@@ -161,6 +162,13 @@ static int writeAndClose(FILE *file, const char *bytes, int32_t size) {
     return written ? 1 : 0;
 }
 
+// A file whose owner may not write it (the read-only attribute on Windows) is not replaced, though
+// replacing it by a move would succeed.
+static int isReadOnlyFile(const char *path) {
+    struct stat info;
+    return stat(path, &info) == 0 && (info.st_mode & S_IWUSR) == 0;
+}
+
 // Writes the bytes into the open temporary file, which then replaces `target`. The temporary file
 // is removed when any step fails.
 static int finishReplacing(FILE *file, const char *temporary, const char *target, const char *bytes, int32_t size) {
@@ -181,6 +189,7 @@ int writeLyrics(const char *path, const char *defaultFont) {
     char target[kPathSize];
     char temporary[kPathSize + 8];
     if (!replaceExtension(target, sizeof target, path, "moa")) return failWrite(kTextWritePathTooLong);
+    if (isReadOnlyFile(target)) return failWrite(kTextWriteReadOnly);
     snprintf(temporary, sizeof temporary, "%s.tmp", target);
 
     // The temporary file is created before anything else, so a place that cannot be written
@@ -201,6 +210,7 @@ int writeLyrics(const char *path, const char *defaultFont) {
 }
 
 int writeFileReplacing(const char *target, const char *bytes, int32_t size) {
+    if (isReadOnlyFile(target)) return failWrite(kTextWriteReadOnly);
     char temporary[kPathSize + 8];
     snprintf(temporary, sizeof temporary, "%s.tmp", target);
     FILE *file = fopen(temporary, "wb");

@@ -145,6 +145,22 @@ def test_failed_save_keeps_changes_and_says_so():
     check(window_open(run, "log after-close"), "Cancel keeps the window and its changes", run)
 
 
+def test_read_only_lyrics_file_is_refused():
+    def read_only(unix_dir):
+        os.chmod(os.path.join(unix_dir, "a.moa"), 0o444)
+    run = run_host("save_read_only", EDIT + "answer yes\nanswer ok\nchar s\nlog after-save\n"
+                   "answer cancel\nkey 27\nlog after-close\nwindows\n", module=1,
+                   setup=song_folder(extra=read_only))
+    errors = run.find("messagebox エラー")
+    check(len(errors) == 1, "the refused save is reported", run)
+    check(errors[0].endswith("(ファイルが読み取り専用です)"), "in Japanese, with the reason", run)
+    check(len(run.find("messagebox zizodo")) == 2, "closing still asks: the changes are kept", run)
+    check(window_open(run, "log after-close"), "Cancel keeps the window", run)
+    with open(run.file("a.moa"), encoding="cp932", newline="") as f:
+        check(f.read() == SPRING_SONG.replace("\n", "\r\n"), "the old file is intact", run)
+    os.chmod(run.file("a.moa"), 0o644)
+
+
 def test_save_with_nothing_to_save_is_quiet():
     # No lyrics for the song; then the animation editor without any edit. Save (40002) shows
     # nothing, and closing does not ask.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string.h>
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -138,5 +140,22 @@ TEST_F(WriteLyrics, SaveReplacesOnlyWhenComplete) {
     setDocument({{"lb", {{100, 0}}, 0}});
     EXPECT_EQ(writeLyrics((dir + "/missing/song.mp3").c_str(), settings.DefaultFont), 0);  // cannot be created
     EXPECT_EQ(lyrics.lines[0].tags[1].pos, 0);                          // document unchanged
+    remove(target.c_str());
+}
+
+TEST_F(WriteLyrics, ReadOnlyTargetIsRefused) {
+    std::string dir = scratchDir("read_only");
+    std::string target = dir + "/song.moa";
+    useDefaultFont();
+    writeFile(target, "old");
+    chmod(target.c_str(), S_IRUSR);
+    setDocument({{"la", {{6203, 0}}, 0}});
+    lyricsLoaded = 1;
+    EXPECT_EQ(writeLyrics((dir + "/song.mp3").c_str(), settings.DefaultFont), 0);
+    EXPECT_STRNE(lyricsWriteFailure(), "");
+    EXPECT_EQ(readFile(target), "old");
+    chmod(target.c_str(), S_IRUSR | S_IWUSR);
+    ASSERT_EQ(writeLyrics((dir + "/song.mp3").c_str(), settings.DefaultFont), 1);  // writable again
+    EXPECT_EQ(readFile(target), kEmptyHeader + "[01:02:03]la\r\n");
     remove(target.c_str());
 }
