@@ -1,13 +1,19 @@
 #include "lyrics/lyrics_writer.h"
 
+#include <fcntl.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "lyrics/lyrics_path.h"
 #include "resources/texts.h"
+
+#ifndef O_BINARY
+#define O_BINARY 0  // only Windows tells text files from binary ones
+#endif
 
 // An output buffer that refuses to grow past its end; `failed` records a refused append.
 struct Output {
@@ -169,6 +175,33 @@ static int isReadOnlyFile(const char *path) {
     return stat(path, &info) == 0 && (info.st_mode & S_IWUSR) == 0;
 }
 
+// Creates a temporary file beside `target` whose name is no longer than the target's, so that it
+// fits wherever the target does: the target's name with its last one or two bytes replaced
+// ("song.mo~", then "song.m~0" to "song.m~9" for "song.moa"). A file that already has such a name
+// is never touched. Returns the open file and its name in `temporary`, or NULL.
+static FILE *createTemporaryBeside(const char *target, char *temporary, int32_t temporarySize) {
+    size_t length = strlen(target);
+    // Targets end in a three-letter extension ("moa", "anm"), so the name keeps its first byte.
+    if (length < 3 || length >= (size_t)temporarySize) return NULL;
+    for (int attempt = -1; attempt < 10; attempt++) {
+        memcpy(temporary, target, length + 1);
+        if (attempt < 0) {
+            temporary[length - 1] = '~';
+        } else {
+            temporary[length - 2] = '~';
+            temporary[length - 1] = (char)('0' + attempt);
+        }
+        // Readable and writable as fopen creates files (less the umask where there is one).
+        int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0666);
+        if (fd < 0) continue;
+        FILE *file = fdopen(fd, "wb");
+        if (file) return file;
+        close(fd);
+        remove(temporary);
+    }
+    return NULL;
+}
+
 // Writes the bytes into the open temporary file, which then replaces `target`. The temporary file
 // is removed when any step fails.
 static int finishReplacing(FILE *file, const char *temporary, const char *target, const char *bytes, int32_t size) {
@@ -187,14 +220,13 @@ static int finishReplacing(FILE *file, const char *temporary, const char *target
 int writeLyrics(const char *path, const char *defaultFont) {
     if (!lyricsLoaded) return failWrite(kTextWriteNoLyrics);
     char target[kPathSize];
-    char temporary[kPathSize + 8];
+    char temporary[kPathSize];
     if (!replaceExtension(target, sizeof target, path, "moa")) return failWrite(kTextWritePathTooLong);
     if (isReadOnlyFile(target)) return failWrite(kTextWriteReadOnly);
-    snprintf(temporary, sizeof temporary, "%s.tmp", target);
 
     // The temporary file is created before anything else, so a place that cannot be written
     // leaves the document as it was.
-    FILE *file = fopen(temporary, "wb");
+    FILE *file = createTemporaryBeside(target, temporary, sizeof temporary);
     if (!file) return failWrite(kTextWriteCannotCreate);
     char *bytes = (char *)malloc(kMaxLyricsFileSize);
     if (!bytes) {
@@ -211,9 +243,8 @@ int writeLyrics(const char *path, const char *defaultFont) {
 
 int writeFileReplacing(const char *target, const char *bytes, int32_t size) {
     if (isReadOnlyFile(target)) return failWrite(kTextWriteReadOnly);
-    char temporary[kPathSize + 8];
-    snprintf(temporary, sizeof temporary, "%s.tmp", target);
-    FILE *file = fopen(temporary, "wb");
+    char temporary[kPathSize];
+    FILE *file = createTemporaryBeside(target, temporary, sizeof temporary);
     if (!file) return failWrite(kTextWriteCannotCreate);
     return finishReplacing(file, temporary, target, bytes, size);
 }

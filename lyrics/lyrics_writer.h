@@ -21,8 +21,9 @@ enum {
 int32_t formatLyricsFile(LyricsDocument &doc, const char *defaultFont, char *out, int32_t outSize);
 
 // Saves the document to `path` with the extension "moa": the bytes go to a temporary file beside
-// it, which replaces the old file only once it is completely written. Returns 1, or 0 when nothing
-// was saved (no lyrics loaded, or any step failed; `lyricsWriteFailure` then says which).
+// it (its name no longer than the target's), which replaces the old file only once it is
+// completely written; a read-only file is not replaced. Returns 1, or 0 when nothing was saved
+// (no lyrics loaded, or any step failed; `lyricsWriteFailure` then says which, in Japanese).
 int writeLyrics(const char *path, const char *defaultFont);
 const char *lyricsWriteFailure();
 

@@ -143,6 +143,51 @@ TEST_F(WriteLyrics, SaveReplacesOnlyWhenComplete) {
     remove(target.c_str());
 }
 
+// What the replace step was given, so that the tests can look at the temporary file.
+static std::string replacedFrom, replacedTo;
+
+static int recordAndRefuseReplace(const char *from, const char *to) {
+    replacedFrom = from;
+    replacedTo = to;
+    return 0;
+}
+
+static std::string folderOf(const std::string &path) { return path.substr(0, path.find_last_of("/\\") + 1); }
+
+TEST_F(WriteLyrics, TemporaryFileFitsWhereTheTargetFitsAndIsRemovedOnFailure) {
+    std::string dir = scratchDir("temporary");
+    useDefaultFont();
+    setDocument({{"la", {{6203, 0}}, 0}});
+    lyricsLoaded = 1;
+    int (*saved)(const char *, const char *) = replaceFileHook;
+    replaceFileHook = recordAndRefuseReplace;
+    // Short and long file names: the temporary name is never longer than the target's, so a
+    // target path at the system's limit can still be saved.
+    for (const char *name : {"a", "song", "a very long song name with words"}) {
+        std::string target = dir + "/" + name + ".moa";
+        EXPECT_EQ(writeLyrics((dir + "/" + name + ".mp3").c_str(), settings.DefaultFont), 0) << name;
+        EXPECT_EQ(replacedTo, target) << name;
+        EXPECT_EQ(folderOf(replacedFrom), folderOf(target)) << name;
+        EXPECT_LE(replacedFrom.size(), target.size()) << name;
+        EXPECT_NE(replacedFrom, target) << name;
+        EXPECT_FALSE(fileExists(replacedFrom)) << name;  // removed after the failed replace
+        EXPECT_FALSE(fileExists(target)) << name;
+    }
+    // A file of the user's that happens to have the first temporary name is left alone.
+    replaceFileHook = saved;
+    ASSERT_EQ(writeLyrics((dir + "/song.mp3").c_str(), settings.DefaultFont), 1);
+    replaceFileHook = recordAndRefuseReplace;
+    writeLyrics((dir + "/song.mp3").c_str(), settings.DefaultFont);
+    std::string firstTemporary = replacedFrom;
+    writeFile(firstTemporary, "the user's own file");
+    EXPECT_EQ(writeLyrics((dir + "/song.mp3").c_str(), settings.DefaultFont), 0);
+    EXPECT_NE(replacedFrom, firstTemporary);
+    EXPECT_EQ(readFile(firstTemporary), "the user's own file");
+    replaceFileHook = saved;
+    remove(firstTemporary.c_str());
+    remove((dir + "/song.moa").c_str());
+}
+
 TEST_F(WriteLyrics, ReadOnlyTargetIsRefused) {
     std::string dir = scratchDir("read_only");
     std::string target = dir + "/song.moa";
