@@ -114,6 +114,15 @@ TEST_F(WriteLyrics, WorstCaseFits) {
     EXPECT_GT(out.size(), 500u * 9 * 159 / 2);
 }
 
+// Whether a temporary file of a save of "song.moa" is left in `dir`, under any name a save uses.
+static bool temporaryLeftBehind(const std::string &dir) {
+    std::vector<std::string> names = {"song.mo~", "song.moa.tmp"};
+    for (char digit = '0'; digit <= '9'; digit++) names.push_back(std::string("song.m~") + digit);
+    for (const std::string &name : names)
+        if (fileExists(dir + "/" + name)) return true;
+    return false;
+}
+
 TEST_F(WriteLyrics, SaveReplacesOnlyWhenComplete) {
     std::string dir = scratchDir("save");
     std::string target = dir + "/song.moa";
@@ -130,12 +139,12 @@ TEST_F(WriteLyrics, SaveReplacesOnlyWhenComplete) {
     replaceFileHook = [](const char *, const char *) { return 0; };
     EXPECT_EQ(writeLyrics((dir + "/song.mp3").c_str(), settings.DefaultFont), 0);  // the replace failed: reported
     EXPECT_EQ(readFile(target), "old");
-    EXPECT_FALSE(fileExists(target + ".tmp"));
+    EXPECT_FALSE(temporaryLeftBehind(dir));
     replaceFileHook = saved;
 
     ASSERT_EQ(writeLyrics((dir + "/song.mp3").c_str(), settings.DefaultFont), 1);
     EXPECT_EQ(readFile(target), kEmptyHeader + "[01:02:03]la\r\n");
-    EXPECT_FALSE(fileExists(target + ".tmp"));
+    EXPECT_FALSE(temporaryLeftBehind(dir));
 
     setDocument({{"lb", {{100, 0}}, 0}});
     EXPECT_EQ(writeLyrics((dir + "/missing/song.mp3").c_str(), settings.DefaultFont), 0);  // cannot be created
