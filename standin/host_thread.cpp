@@ -60,6 +60,15 @@ static void dropPendingQuitMessage() {
     PeekMessageA(&pending, NULL, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
+static void logCursor() {
+    POINT at;
+    GetCursorPos(&at);
+    RECT r = {0, 0, 0, 0};
+    HWND plugin = findPluginWindow();
+    if (plugin) GetWindowRect(plugin, &r);
+    logLine("cursor %ld %ld", at.x - r.left, at.y - r.top);
+}
+
 static LRESULT CALLBACK agentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case kRequestInit: logLine("init %d", module->Init(module)); break;
@@ -76,6 +85,7 @@ static LRESULT CALLBACK agentProc(HWND window, UINT message, WPARAM wParam, LPAR
         break;
     case kRequestSync: syncFoundQueueEmpty = queueEmpty(); break;
     case kRequestBench: serveBench(*(const BenchRun *)lParam); break;
+    case kRequestCursor: logCursor(); break;
     default: return DefWindowProcA(window, message, wParam, lParam);
     }
     SetEvent(requestDone);

@@ -213,6 +213,32 @@ static void postMouse(Step &s, UINT down, UINT up, WPARAM button) {
 }
 
 static void stepMove(Step &s) { postMouse(s, WM_MOUSEMOVE, 0, 0); }
+
+// press|drag|release <x> <y>: the left button's parts one at a time, with the pointer put on that
+// client point first, as code that reads the pointer's screen position (dragging) expects.
+static void postWithPointer(Step &s, UINT message, WPARAM keys) {
+    char *yArg = nextWord(&s.rest);
+    POINT at = {s.n, yArg ? atoi(yArg) : 0};
+    HWND plugin = findPluginWindow();
+    if (plugin) {
+        POINT screen = at;
+        ClientToScreen(plugin, &screen);
+        SetCursorPos(screen.x, screen.y);
+    }
+    postToPlugin(message, keys, MAKELPARAM(at.x, at.y));
+    settle();
+}
+
+static void stepPress(Step &s) { postWithPointer(s, WM_LBUTTONDOWN, MK_LBUTTON); }
+static void stepDrag(Step &s) { postWithPointer(s, WM_MOUSEMOVE, MK_LBUTTON); }
+static void stepRelease(Step &s) { postWithPointer(s, WM_LBUTTONUP, 0); }
+
+// Logs the pointer's place relative to the plug-in window's top-left corner, read on the plug-in
+// thread, the thread that moves the pointer when the plug-in pins it.
+static void stepCursor(Step &) {
+    settle();
+    request(kRequestCursor, 0, "cursor");
+}
 static void stepClick(Step &s) { postMouse(s, WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON); }
 static void stepRightClick(Step &s) { postMouse(s, WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON); }
 
@@ -306,6 +332,20 @@ static void stepPlaylistMode(Step &s) {
     setPlaylistMode(s.arg && !strcmp(s.arg, "fixed") ? kPlaylistFixed : kPlaylistWalks);
 }
 
+// hostcommand <id>: the host window gets the command as from the plug-in (tests of the host).
+static void stepHostCommand(Step &s) { SendMessageA(hostWindow, WM_COMMAND, s.n, 0); }
+
+// query <n> [wParam]: logs the host window's answer to a query, as the plug-in would get it.
+static void stepQuery(Step &s) {
+    char *wArg = nextWord(&s.rest);
+    WPARAM w = wArg ? atoi(wArg) : 0;
+    LRESULT answer = SendMessageA(hostWindow, WM_USER, w, s.n);
+    if ((s.n == kQueryEntryPath || s.n == kQueryEntryTitle) && answer)
+        logLine("answer %d %s", s.n, (const char *)answer);
+    else
+        logLine("answer %d %ld", s.n, (long)answer);
+}
+
 static void stepWait(Step &s) { pumpFor(s.n); }
 
 static void stepLog(Step &s) {
@@ -322,7 +362,8 @@ struct Verb {
 static const Verb kVerbs[] = {
     {"playlist", stepPlaylist, 0},     {"select", stepSelect, 1},
     {"playlistmode", stepPlaylistMode, 0}, {"hostmode", stepHostMode, 0},
-    {"state", stepState, 0},           {"init", stepInit, 1},
+    {"state", stepState, 0},           {"hostcommand", stepHostCommand, 0},
+    {"query", stepQuery, 0},           {"init", stepInit, 1},
     {"config", stepConfig, 0},         {"quit", stepQuit, 1},
     {"play", stepPlay, 1},             {"stop", stepStop, 1},
     {"pause", stepPause, 1},           {"pos", stepPos, 1},
@@ -332,6 +373,8 @@ static const Verb kVerbs[] = {
     {"keyup", stepKeyUp, 1},           {"char", stepChar, 1},
     {"move", stepMove, 1},             {"click", stepClick, 1},
     {"rclick", stepRightClick, 1},     {"command", stepCommand, 1},
+    {"press", stepPress, 1},           {"drag", stepDrag, 1},
+    {"release", stepRelease, 1},       {"cursor", stepCursor, 1},
     {"drop", stepDrop, 1},             {"answer", stepAnswer, 0},
     {"dlg", stepDialogAction, 0},      {"choose", stepChoose, 1},
     {"reenter", stepReenter, 1},       {"capture", stepCapture, 1},

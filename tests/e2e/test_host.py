@@ -58,5 +58,33 @@ def test_dialog_opened_by_a_click_is_answered_before_its_parent_goes_on():
     check(parser["player&recorder"]["FontColorA1"] == "5263440", "the chooser was cancelled", run)
 
 
+PLAYLIST = "playlist C:\\songs\\a.mp3|A|100\nplaylist C:\\songs\\b.mp3|B|200\nplaylist C:\\songs\\c.mp3|C|300\n"
+
+
+def test_playlist_walks_as_a_player_and_stops_at_its_ends():
+    run = run_host("host_walk", PLAYLIST + "play\npos 5000\nhostcommand 40048\nstate\nhostcommand 40048\n"
+                   "hostcommand 40048\nstate\nhostcommand 40044\nhostcommand 40044\nhostcommand 40044\nstate\n"
+                   "playlistmode fixed\nhostcommand 40048\nstate\nhostcommand 40047\nstate\n")
+    check(run.find("state ") == ["state entry 1 of 3, play 1, position 0",
+                                 "state entry 2 of 3, play 1, position 0",
+                                 "state entry 0 of 3, play 1, position 0",
+                                 "state entry 0 of 3, play 1, position 0",
+                                 "state entry 0 of 3, play 0, position 0"], "the walk", run)
+    check(run.count("command 40048") == 4 and run.count("command 40044") == 3, "each command logged", run)
+
+
+def test_query_modes():
+    queries = "query 104\nquery 105\nquery 105 1\nquery 124\nquery 125\nquery 211 1\nquery 212 2\n"
+    cases = [
+        ("", ["answer 104 1", "answer 105 2500", "answer 105 100", "answer 124 3", "answer 125 0",
+              "answer 211 C:\\songs\\b.mp3", "answer 212 C"]),
+        ("hostmode null\n", ["answer 104 1"] + ["answer %d 0" % q for q in (105, 105, 124, 125, 211, 212)]),
+        ("hostmode none\n", ["answer %d 0" % q for q in (104, 105, 105, 124, 125, 211, 212)]),
+    ]
+    for i, (mode, answers) in enumerate(cases):
+        run = run_host("host_queries%d" % i, PLAYLIST + "play\npos 2500\n" + mode + queries)
+        check(run.find("answer ") == answers, "answers " + mode, run)
+
+
 if __name__ == "__main__":
     sys.exit(main(globals()))
