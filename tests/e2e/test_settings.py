@@ -112,5 +112,29 @@ def test_both_settings_dialogs_fit_a_640_by_480_screen():
         check(width <= 640 and height <= 480, "%d x %d fits 640 x 480" % (width, height), run)
 
 
+def test_font_list_colour_chooser_and_browse_store_the_choice_and_cancel_keeps_the_values():
+    ini_text = "[KARAOKE recorder]\neasy_print=1\nSkin=C:\\skins\\moa_x.bmp\n"
+    setup = with_files({"moa_amp.ini": ini_text, "moa_y.bmp": "BM"})
+    # The settings dialog: A1's chooser, Browse, a font from the list, OK. Then the chooser: red
+    # 255, green 0, blue 16, OK. Then the file dialog: a file name, OK.
+    chosen = run_host("settings_choosers_ok", "dlg 1048 click\ndlg 1033 click\ndlg 1043 select #1\n"
+                      "dlg 1043 read\nanswer ok\ndlg 706 text 255\ndlg 707 text 0\ndlg 708 text 16\nanswer ok\n"
+                      "dlg 1148 text $DIR\\moa_y.bmp\nanswer ok\nconfig\n", module=1, desktop=False, setup=setup)
+    cancelled = run_host("settings_choosers_cancel", "dlg 1048 click\ndlg 1033 click\nanswer ok\nanswer cancel\n"
+                         "answer cancel\nconfig\n", module=1, desktop=False, setup=setup)
+    for run in (chosen, cancelled):
+        check(run.find("dialog ") == ["dialog recorder 設定", "dialog 色", "dialog ＭＯＡＳＫＩＮを開く"],
+              "the chooser and the file dialog opened from the settings", run)
+    font = chosen.find("control 1043 ComboBox ")
+    check(font and '"ＭＳ ゴシック"' not in font[0], "another font than the default chosen", chosen)
+    ini = read_ini(chosen)
+    check(ini["player&recorder"]["DefaultFont"] == font[0].split('"')[1], "the font stored", chosen)
+    check(ini["player&recorder"]["FontColorA1"] == str(16 << 16 | 255), "the colour stored", chosen)
+    check(ini["KARAOKE recorder"]["Skin"] == chosen.win + "\\moa_y.bmp", "the skin file stored", chosen)
+    ini = read_ini(cancelled)
+    check(ini["player&recorder"]["FontColorA1"] == "5263440", "the colour kept", cancelled)
+    check(ini["KARAOKE recorder"]["Skin"] == "C:\\skins\\moa_x.bmp", "the skin file kept", cancelled)
+
+
 if __name__ == "__main__":
     sys.exit(main(globals()))
