@@ -98,6 +98,27 @@ def test_character_keys_and_commands_reach_their_edits():
             check(run.has("status 元に戻しました。"), "Z says it undid", run)
 
 
+def test_adjust_and_delete_keys_reach_their_edits():
+    # (steps at 2 s, the status, starts of lines the saved file must have). Spring's lines start at
+    # 1, 5 and 9 s.
+    cases = [
+        ("char a\n", "status 一行アジャストを実行しました。\"Z\"キーで元に戻します。",
+         ["[00:02:00]first line here", "[00:05:00]second line here"]),
+        ("char M\n", "status 全行アジャストを実行しました。この処理は元に戻せません。",
+         ["[00:02:00]first line here", "[00:06:00]second line here", "[00:10:00]third line here"]),
+        (CLICK_A_TAG.split("init\n")[1] + "key 46\n", "status タグを削除しました。\"Z\"キーで元に戻します。",
+         ["[00:01:00]first line here"]),
+    ]
+    for i, (steps, status, lines) in enumerate(cases):
+        run = run_host("wiring_adjust%d" % i, RECORDER_SONG + steps + "status\nanswer yes\nchar s\nquit\n",
+                       module=1, setup=song_and_ini())
+        check(run.has(status), status, run)
+        with open(run.file("a.moa"), encoding="cp932") as f:
+            saved = f.read().splitlines()
+        check(all(any(l.startswith(line) for l in saved) for line in lines), "saved %s" % lines, run)
+        check(steps.startswith("char") or not any("[00:02:" in l for l in saved), "the tag placed is gone", run)
+
+
 def test_player_click_toggles_the_elapsed_time():
     run = run_host("wiring_player", "playlist $DIR\\a.mp3|a.mp3|240\nplay\npos 6000\ninit\nrender 3\n"
                    "capture $DIR\\first.bmp\nclick 300 300\nrender 2\ncapture $DIR\\toggled.bmp\n"
