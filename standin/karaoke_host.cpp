@@ -346,6 +346,56 @@ static void stepQuery(Step &s) {
         logLine("answer %d %ld", s.n, (long)answer);
 }
 
+// activate 0|1: the user switches to another program and back to the plug-in window. The switches
+// are made on a thread of their own, as the window manager makes them, while this thread goes on
+// answering: a switch sends messages to every thread with windows, and the player's display mode
+// changes with it.
+enum { kSwitchAway = WM_APP + 1, kSwitchBack };
+static HANDLE switchDone;
+static DWORD switcherThread;
+
+static DWORD WINAPI switcher(void *) {
+    HWND other = CreateWindowExA(0, registerHostClass("KaraokeHostOther", DefWindowProcA), "other program",
+                                 WS_OVERLAPPEDWINDOW, 20, 20, 200, 120, NULL, NULL, GetModuleHandleA(NULL), NULL);
+    MSG msg;
+    PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
+    SetEvent(switchDone);
+    while (GetMessageA(&msg, NULL, 0, 0) > 0) {
+        HWND plugin = (HWND)msg.lParam;
+        if (msg.message == kSwitchAway) {
+            ShowWindow(other, SW_SHOWNORMAL);
+            SetForegroundWindow(other);
+            SetEvent(switchDone);
+        } else if (msg.message == kSwitchBack) {
+            ShowWindow(other, SW_HIDE);
+            if (IsIconic(plugin)) ShowWindow(plugin, SW_RESTORE);
+            SetForegroundWindow(plugin);
+            SetEvent(switchDone);
+        } else {
+            DispatchMessageA(&msg);
+        }
+    }
+    return 0;
+}
+
+static void waitPumping(HANDLE event) {
+    while (MsgWaitForMultipleObjects(1, &event, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+}
+
+static void stepActivate(Step &s) {
+    if (!switchDone) {
+        switchDone = CreateEventA(NULL, FALSE, FALSE, NULL);
+        CreateThread(NULL, 0, switcher, NULL, 0, &switcherThread);
+        waitPumping(switchDone);
+    }
+    PostThreadMessageA(switcherThread, s.arg && s.n == 0 ? kSwitchAway : kSwitchBack, 0, (LPARAM)findPluginWindow());
+    waitPumping(switchDone);
+    settle();
+}
+
 static void stepWait(Step &s) { pumpFor(s.n); }
 
 static void stepLog(Step &s) {
@@ -363,7 +413,7 @@ static const Verb kVerbs[] = {
     {"playlist", stepPlaylist, 0},     {"select", stepSelect, 1},
     {"playlistmode", stepPlaylistMode, 0}, {"hostmode", stepHostMode, 0},
     {"state", stepState, 0},           {"hostcommand", stepHostCommand, 0},
-    {"query", stepQuery, 0},           {"init", stepInit, 1},
+    {"query", stepQuery, 0},           {"activate", stepActivate, 1},           {"init", stepInit, 1},
     {"config", stepConfig, 0},         {"quit", stepQuit, 1},
     {"play", stepPlay, 1},             {"stop", stepStop, 1},
     {"pause", stepPause, 1},           {"pos", stepPos, 1},

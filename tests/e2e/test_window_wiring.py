@@ -1,11 +1,12 @@
 """The window's inputs reach their actions: host-command keys, character keys and commands, the
-mouse in each mode (hints, tracking, dragging, the context menu's entries), the player's click. Each case checks the effect a user would see, so a key or message routed to the
+mouse in each mode (hints, tracking, dragging, the context menu's entries), the player's click and
+its return after the user switched to another program. Each case checks the effect a user would see, so a key or message routed to the
 wrong handler fails here even when the handler itself is tested on its own."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import CLICK_A_TAG, SPRING_SONG, Bitmap, check, main, run_host, with_files  # noqa: E402
+from harness import CLICK_A_TAG, SPRING_SONG, Bitmap, check, close, main, run_host, with_files  # noqa: E402
 
 THREE_SONGS = ("playlist C:\\songs\\a.mp3|A|100\nplaylist C:\\songs\\b.mp3|B|200\n"
                "playlist C:\\songs\\c.mp3|C|300\n")
@@ -130,6 +131,23 @@ def test_player_click_toggles_the_elapsed_time():
 
     check(band("first.bmp") != band("toggled.bmp"), "the click changes the top band", run)
     check(band("back.bmp") == band("first.bmp"), "a second click brings it back", run)
+
+
+def test_player_switched_away_and_back_draws_its_lyrics_again():
+    # Switching to another program minimises the player and gives the display back; switching back
+    # restores its lost surfaces, and the next frames draw the lyrics where they were.
+    run = run_host("wiring_reactivate", "playlist $DIR\\a.mp3|a.mp3|240\nplay\npos 6000\ninit\nrender 3\n"
+                   "capture $DIR\\before.bmp\nactivate 0\nwindows\nactivate 1\nrender 2\n"
+                   "capture $DIR\\after.bmp\nquit\n", setup=song_and_ini())
+    check(any(l.startswith("window KaraokeHostOther") for l in run.lines), "the other program came forward", run)
+
+    def lyrics(name):
+        bmp = Bitmap(run.file(name))
+        return [bmp.pixel(x, y) for y in range(360, 460, 2) for x in range(0, 640, 2)]
+
+    before, after = lyrics("before.bmp"), lyrics("after.bmp")
+    check(any(p != (0, 0, 0) for p in before), "lyrics drawn before the switch", run)
+    check(all(close(a, b) for a, b in zip(before, after)) and run.ended(), "and again after it", run)
 
 
 if __name__ == "__main__":
