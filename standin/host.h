@@ -72,4 +72,5 @@ void benchSurfaceCopy(int copies);
 // A part of a frame timed alone: "queries" or "blits" (over a line `lineWidth` pixels wide).
 void runPartBench(const char *label, int frames, int lineWidth);
 void renderFromMainThread(int n);
-enum { kRequestInit = WM_APP + 1, kRequestRender, kRequestQuit, kRequestSync, kRequestBench, kRequestCursor };
+enum { kRequestInit = WM_APP + 1, kRequestRender, kRequestQuit, kRequestSync, kRequestBench, kRequestCursor,
+       kRequestPointer };

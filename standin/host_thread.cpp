@@ -86,6 +86,7 @@ static LRESULT CALLBACK agentProc(HWND window, UINT message, WPARAM wParam, LPAR
     case kRequestSync: syncFoundQueueEmpty = queueEmpty(); break;
     case kRequestBench: serveBench(*(const BenchRun *)lParam); break;
     case kRequestCursor: logCursor(); break;
+    case kRequestPointer: SetCursorPos((short)LOWORD(wParam), (short)HIWORD(wParam)); break;
     default: return DefWindowProcA(window, message, wParam, lParam);
     }
     SetEvent(requestDone);

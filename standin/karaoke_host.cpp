@@ -214,16 +214,18 @@ static void postMouse(Step &s, UINT down, UINT up, WPARAM button) {
 
 static void stepMove(Step &s) { postMouse(s, WM_MOUSEMOVE, 0, 0); }
 
-// press|drag|release <x> <y>: the left button's parts one at a time, with the pointer put on that
-// client point first, as code that reads the pointer's screen position (dragging) expects.
+// press|drag|release <x> <y>: the left button's parts one at a time. The button goes down and the
+// pointer moves with the pointer put on that client point first, as code that reads the pointer's
+// screen position (dragging) expects (moved on the plug-in's thread, which reads it); it comes up
+// where the pointer is.
 static void postWithPointer(Step &s, UINT message, WPARAM keys) {
     char *yArg = nextWord(&s.rest);
     POINT at = {s.n, yArg ? atoi(yArg) : 0};
     HWND plugin = findPluginWindow();
-    if (plugin) {
+    if (plugin && message != WM_LBUTTONUP) {
         POINT screen = at;
         ClientToScreen(plugin, &screen);
-        SetCursorPos(screen.x, screen.y);
+        request(kRequestPointer, MAKEWPARAM(screen.x, screen.y), "pointer");
     }
     postToPlugin(message, keys, MAKELPARAM(at.x, at.y));
     settle();
@@ -530,6 +532,9 @@ int main(int argc, char **argv) {
     InitCommonControls();
     createHostWindow();
     installDialogHook();  // Config's dialogs open on this thread
+    // The pointer starts in the screen's far corner, away from where the plug-in's windows open:
+    // where an earlier run left it, the windows would get mouse moves of their own, at any time.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     loadModule(dllPath, moduleIndex);
 
     char line[4096];
