@@ -61,7 +61,14 @@ void captureDialog(const char *file, HWND dialog);
 extern VisModule *module;
 void startPluginThread();
 int pluginThreadStarted();
-void request(UINT what, WPARAM n, const char *name);
+void request(UINT what, WPARAM n, const char *name, LPARAM detail = 0);
+// A mouse message sent with the pointer put on its client point first (kRequestPointer).
+struct PointerMessage {
+    HWND window;
+    UINT message;
+    WPARAM keys;
+    POINT at;
+};
 void requestFramesInsideBox(int n);
 void settle();
 HWND findPluginWindow();

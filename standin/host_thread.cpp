@@ -69,6 +69,15 @@ static void logCursor() {
     logLine("cursor %ld %ld", at.x - r.left, at.y - r.top);
 }
 
+// The pointer is read back by the window at once, on this thread: a pointer moved long before, or
+// from another thread, is not always where the window then reads it.
+static void sendWithPointer(const PointerMessage &m) {
+    POINT screen = m.at;
+    ClientToScreen(m.window, &screen);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageA(m.window, m.message, m.keys, MAKELPARAM(m.at.x, m.at.y));
+}
+
 static LRESULT CALLBACK agentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case kRequestInit: logLine("init %d", module->Init(module)); break;
@@ -86,7 +95,7 @@ static LRESULT CALLBACK agentProc(HWND window, UINT message, WPARAM wParam, LPAR
     case kRequestSync: syncFoundQueueEmpty = queueEmpty(); break;
     case kRequestBench: serveBench(*(const BenchRun *)lParam); break;
     case kRequestCursor: logCursor(); break;
-    case kRequestPointer: SetCursorPos((short)LOWORD(wParam), (short)HIWORD(wParam)); break;
+    case kRequestPointer: sendWithPointer(*(const PointerMessage *)lParam); break;
     default: return DefWindowProcA(window, message, wParam, lParam);
     }
     SetEvent(requestDone);
@@ -215,8 +224,8 @@ static int requestAndWait(UINT what, WPARAM n, LPARAM lParam) {
     return waitForReply();
 }
 
-void request(UINT what, WPARAM n, const char *name) {
-    if (!requestAndWait(what, n, 0) && visThreadHandle) logLine("%s: the plug-in thread has ended", name);
+void request(UINT what, WPARAM n, const char *name, LPARAM detail) {
+    if (!requestAndWait(what, n, detail) && visThreadHandle) logLine("%s: the plug-in thread has ended", name);
 }
 
 void requestFramesInsideBox(int n) {

@@ -214,20 +214,20 @@ static void postMouse(Step &s, UINT down, UINT up, WPARAM button) {
 
 static void stepMove(Step &s) { postMouse(s, WM_MOUSEMOVE, 0, 0); }
 
-// press|drag|release <x> <y>: the left button's parts one at a time. The button goes down and the
-// pointer moves with the pointer put on that client point first, as code that reads the pointer's
-// screen position (dragging) expects (moved on the plug-in's thread, which reads it); it comes up
-// where the pointer is.
+// press|drag|release <x> <y>: the left button's parts one at a time. For the button going down
+// and the moves, the plug-in's thread puts the pointer on that client point and at once hands the
+// message to the window, as code that reads the pointer's screen position (dragging) expects; the
+// button comes up where the pointer is.
 static void postWithPointer(Step &s, UINT message, WPARAM keys) {
     char *yArg = nextWord(&s.rest);
     POINT at = {s.n, yArg ? atoi(yArg) : 0};
     HWND plugin = findPluginWindow();
     if (plugin && message != WM_LBUTTONUP) {
-        POINT screen = at;
-        ClientToScreen(plugin, &screen);
-        request(kRequestPointer, MAKEWPARAM(screen.x, screen.y), "pointer");
+        PointerMessage m = {plugin, message, keys, at};
+        request(kRequestPointer, 0, "pointer", (LPARAM)&m);
+    } else {
+        postToPlugin(message, keys, MAKELPARAM(at.x, at.y));
     }
-    postToPlugin(message, keys, MAKELPARAM(at.x, at.y));
     settle();
 }
 
