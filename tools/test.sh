@@ -42,7 +42,7 @@ run_suites() {
 summary() {
   local counts
   counts=$(awk '
-    /^([a-z]+: )?[0-9]+ passed, [0-9]+ failed/ { sub(/^[a-z]+: /, ""); p += $1; f += $3 }
+    /^([A-Za-z0-9 ]+: )?[0-9]+ passed, [0-9]+ failed/ { sub(/^[A-Za-z0-9 ]+: /, ""); p += $1; f += $3 }
     /tests passed, [0-9]+ tests failed out of [0-9]+/ { p += $NF - $4; f += $4 }
     /^\[  PASSED  \] [0-9]+ test/ { p += $4 }
     /^\[  FAILED  \] [0-9]+ test/ { f += $4 }

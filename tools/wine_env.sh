@@ -8,17 +8,20 @@ xvfb_pid=""
 
 start_wine_env() {
   if [ -z "${DISPLAY:-}" ] || [ "${KARAOKE_XVFB:-1}" = 1 ]; then
-    local n=90
-    while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
+    # Xvfb picks a free display itself and writes its number once it accepts connections.
+    local n
+    coproc XVFB { exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null; }
+    xvfb_pid=$XVFB_PID
+    read -r n <&"${XVFB[0]}" || { echo "Xvfb did not start"; return 1; }
     export DISPLAY=:$n
-    for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
   fi
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     timeout 300 wineboot -i >/dev/null 2>&1 || { echo "wine prefix set-up failed"; return 1; }
   fi
   timeout 60 wineserver -w >/dev/null 2>&1 || true
+  # One server for the whole run: a server that exits between two programs can drop the next one
+  # that connects just then ("recvmsg: connection reset").
+  wineserver -p
 }
 
 stop_wine_env() {
