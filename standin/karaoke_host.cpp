@@ -532,8 +532,10 @@ int main(int argc, char **argv) {
     InitCommonControls();
     createHostWindow();
     installDialogHook();  // Config's dialogs open on this thread
-    // The pointer starts in the screen's far corner, away from where the plug-in's windows open:
-    // where an earlier run left it, the windows would get mouse moves of their own, at any time.
+    // The pointer starts free and in the screen's far corner, away from where the plug-in's windows
+    // open: a full-screen run before may have left it confined to its window, and where an earlier
+    // run left it, the windows would get mouse moves of their own, at any time.
+    ClipCursor(NULL);
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     loadModule(dllPath, moduleIndex);
 

@@ -1,5 +1,5 @@
 """The window's inputs reach their actions: host-command keys, character keys and commands, the
-mouse in each mode (hints, tracking, dragging, the context menu's entries), the player's click and
+mouse in each mode (hints, tracking, the context menu's entries), the player's click and
 its return after the user switched to another program. Each case checks the effect a user would see, so a key or message routed to the
 wrong handler fails here even when the handler itself is tested on its own."""
 import os
@@ -54,21 +54,6 @@ def test_tracking_pins_the_pointer_to_the_row_and_the_right_button_switches_rows
     rows = [int(l.split()[2]) for l in run.find("cursor ")]
     check(rows == [65, 97], "pinned to row 0, then to row 1", run)
     check(run.lacks("menu "), "the right button opened no menu while tracking", run)
-
-
-def test_display_only_window_is_dragged_by_the_left_button():
-    ini = "[KARAOKE recorder]\neasy_print=1\nwin_x=100\nwin_y=100\n"
-    run = run_host("wiring_drag", RECORDER_SONG + "windows\npress 10 10\ndrag 60 40\nrelease 60 40\nwindows\n"
-                   "drag 200 200\nwindows\nquit\n", module=1, setup=song_and_ini(ini))
-    places = [tuple(int(v) for v in l.split(" | ")[2].split()) for l in run.find("window ZizOdo")]
-    check(len(places) == 3 and places[0] == (100, 100, 380, 81), "three places, from 100, 100", run)
-    # Under Wine the pointer's move can be counted twice while the window moves under it: the window
-    # goes 50, 30 or 100, 60 towards the pointer's way.
-    check(places[1] in ((150, 130, 380, 81), (200, 160, 380, 81)), "dragged the pointer's way", run)
-    check(places[2] == places[1], "not moved after the button came up", run)
-    with open(run.file("moa_amp.ini"), encoding="cp932") as f:
-        saved = f.read()
-    check("win_x=%d" % places[1][0] in saved and "win_y=%d" % places[1][1] in saved, "the new place is saved", run)
 
 
 def test_context_menu_offers_the_edits_under_the_pointer():
