@@ -67,16 +67,7 @@ static void drawOverlayAsText(IDirectDrawSurface *target, const char *clock, int
 //-----------------------------------------------------------------------------
 
 static int createCacheSurface() {
-    if (!ddraw) return 0;
-    DDSURFACEDESC desc;
-    memset(&desc, 0, sizeof desc);
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-    desc.dwWidth = displayWidth;
-    desc.dwHeight = kCacheTextRows + kGlyphStripRows;
-    if (ddraw->CreateSurface(&desc, &cache, NULL) != DD_OK) cache = NULL;
-    return cache != NULL;
+    return makeOffscreenSurface(&cache, displayWidth, kCacheTextRows + kGlyphStripRows);
 }
 
 // Each glyph of the clock drawn on its own, side by side, as TextOutA would place it in a text.

@@ -251,14 +251,9 @@ int32_t appendWholeCharacters(char *out, int32_t outSize, int32_t length, const 
     if (outSize <= 0) return 0;
     if (length < 0 || length >= outSize) length = outSize - 1;
     int32_t n = (int32_t)strnlen(text, (size_t)(textMax < 0 ? 0 : textMax));
-    int32_t i = 0;
-    while (i < n) {
-        int32_t size = shiftJisCharacterSize(text, i, n);
-        if (length + size > outSize - 1) break;
-        memcpy(out + length, text + i, (size_t)size);
-        length += size;
-        i += size;
-    }
+    int32_t taken = wholeCharacterPrefix(text, n, outSize - 1 - length);
+    memcpy(out + length, text, (size_t)taken);
+    length += taken;
     out[length] = 0;
     return length;
 }

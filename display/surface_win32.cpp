@@ -65,7 +65,8 @@ int setModeAndPrimary() {
     return 1;
 }
 
-int createOffscreenSurface(IDirectDrawSurface **where, int width, int height) {
+int makeOffscreenSurface(IDirectDrawSurface **where, int width, int height) {
+    *where = NULL;
     if (!ddraw) return 0;
     DDSURFACEDESC desc;
     memset(&desc, 0, sizeof desc);
@@ -74,8 +75,14 @@ int createOffscreenSurface(IDirectDrawSurface **where, int width, int height) {
     desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
     desc.dwWidth = width;
     desc.dwHeight = height;
-    if (ddraw->CreateSurface(&desc, where, NULL) != DD_OK) {
-        *where = NULL;
+    if (ddraw->CreateSurface(&desc, where, NULL) == DD_OK) return 1;
+    *where = NULL;
+    return 0;
+}
+
+int createOffscreenSurface(IDirectDrawSurface **where, int width, int height) {
+    if (!ddraw) return 0;
+    if (!makeOffscreenSurface(where, width, height)) {
         releaseSurfaces();
         showError(NULL, kTextSurfaceNotCreated);
         return 0;

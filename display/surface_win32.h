@@ -20,6 +20,8 @@ int createDirectDraw();
 int setCooperativeFlags(DWORD flags);
 int setModeAndPrimary();
 int createOffscreenSurface(IDirectDrawSurface **where, int width, int height);
+// The same without a word when it fails (for surfaces the display can do without): 1 or 0.
+int makeOffscreenSurface(IDirectDrawSurface **where, int width, int height);
 int enterFullScreen(VisModule *module);
 void releaseSurfaces();
 void releaseDirectDraw();

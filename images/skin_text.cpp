@@ -11,20 +11,10 @@ int32_t skinTextHeight(const SkinRect &r) {
     return h > kMaxSkinSide ? kMaxSkinSide : (int32_t)h;
 }
 
-// Where the last whole character of the first `end` bytes starts.
-static int32_t lastCharacterStart(const char *text, int32_t end) {
-    int32_t pos = 0, last = 0;
-    while (pos < end) {
-        last = pos;
-        pos += shiftJisCharacterSize(text, pos, end);
-    }
-    return last;
-}
-
 int32_t fitSkinText(const char *text, int32_t length, const SkinRect &r, MeasureTextFn measure, void *context) {
     int64_t width = (int64_t)r.right - r.left;
     int32_t fitted = length;
-    while (fitted > 0 && measure(context, text, fitted) > width) fitted = lastCharacterStart(text, fitted);
+    while (fitted > 0 && measure(context, text, fitted) > width) fitted = wholeCharacterPrefix(text, fitted, fitted - 1);  // the last character goes
     return fitted;
 }
 

@@ -132,3 +132,13 @@ int isShiftJisLeadByte(uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || 
 int32_t shiftJisCharacterSize(const char *text, int32_t pos, int32_t length) {
     return (isShiftJisLeadByte((uint8_t)text[pos]) && pos + 1 < length) ? 2 : 1;
 }
+
+int32_t wholeCharacterPrefix(const char *text, int32_t length, int32_t limit) {
+    int32_t cut = 0;
+    while (cut < length) {
+        int32_t step = shiftJisCharacterSize(text, cut, length);
+        if (cut + step > limit) break;
+        cut += step;
+    }
+    return cut;
+}

@@ -71,6 +71,9 @@ int isShiftJisLeadByte(uint8_t byte);
 // Bytes of the character at `pos` of a text of `length` bytes: 2 for a lead byte with its trail
 // byte, else 1.
 int32_t shiftJisCharacterSize(const char *text, int32_t pos, int32_t length);
+// Bytes of the longest run of whole characters at the start of a text of `length` bytes that
+// takes at most `limit` bytes: where the text is cut without splitting a character.
+int32_t wholeCharacterPrefix(const char *text, int32_t length, int32_t limit);
 
 // Length of a row's text, bounded by the row's capacity.
 int32_t textLengthOf(const LyricLine &line);

@@ -338,11 +338,7 @@ static bool lrcKeyIs(const LineView &line, int32_t at, int32_t keyLength, const 
 }
 
 static void storeLrcField(char *field, int32_t fieldSize, const LineView &line, int32_t from, int32_t to) {
-    int32_t length = to - from;
-    if (length > fieldSize - 1) length = fieldSize - 1;
-    while (length > 0 && from + length < to && isShiftJisLeadByte(line.bytes[from + length - 1]) &&
-           shiftJisCharacterSize((const char *)line.bytes, from + length - 1, to) == 2)
-        length--;  // never half a character
+    int32_t length = wholeCharacterPrefix((const char *)line.bytes + from, to - from, fieldSize - 1);
     memcpy(field, line.bytes + from, (size_t)length);
     field[length] = '\0';
 }
@@ -424,17 +420,6 @@ static int32_t fitWordTags(WordTags *tags, int32_t textLength) {
     return merged;
 }
 
-// The text of a line cut to a row at a whole character.
-static int32_t cutAtWholeCharacter(const char *text, int32_t length, int32_t capacity) {
-    int32_t cut = 0;
-    while (cut < length) {
-        int32_t step = shiftJisCharacterSize(text, cut, length);
-        if (cut + step > capacity) break;
-        cut += step;
-    }
-    return cut;
-}
-
 static void parseLrcLine(LyricsDocument &doc, const LineView &line, const ReaderMode &mode, LrcState *state,
                          RowCursor *rows) {
     uint32_t times[kMaxLrcLineTags];
@@ -461,7 +446,7 @@ static void parseLrcLine(LyricsDocument &doc, const LineView &line, const Reader
     int32_t length = takeText(line, at, text, sizeof text);
     static WordTags words;
     length = extractWordTags(text, length, &words);
-    length = cutAtWholeCharacter(text, length, kLineTextSize - 1);
+    length = wholeCharacterPrefix(text, length, kLineTextSize - 1);
     while (words.count > 0 && words.pos[words.count - 1] > length) words.count--;
     // A word tag at the very start is when the first word begins: the line's start.
     int32_t startWord = words.count > 0 && words.pos[0] == 0;

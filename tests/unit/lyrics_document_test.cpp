@@ -87,3 +87,20 @@ TEST_F(SortLines, StableByUnsignedStartTimeWithBlankBeforeInPlace) {
     sortLinesByStartTime(lyrics);
     EXPECT_EQ(documentSummary(lyrics), "a|100:0\n^b1|500:0\nb2|500:0\nuntimed|65535:0");
 }
+
+TEST(ShiftJis, WholeCharacterPrefix) {
+    struct Case {
+        const char *text;
+        int32_t limit, prefix;
+    } const cases[] = {
+        {"abc", 2, 2},
+        {"\x82\xa0\x82\xa2", 3, 2},          // never half a character
+        {"\x83\x81\x83\x81", 3, 2},          // "メメ": the trail byte 0x81 is no lead byte here
+        {"\x83\x81\x83\x81", 2, 2},
+        {"a\x83\x81", 2, 1},
+        {"\x82", 5, 1},                      // a lead byte without its trail byte counts alone
+        {"\x82\xa0", 0, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(wholeCharacterPrefix(c.text, (int32_t)strlen(c.text), c.limit), c.prefix) << c.limit;
+}
