@@ -21,6 +21,7 @@
 #include "display/player_overlay_win32.h"
 #include "display/player_position.h"
 #include "display/player_slot.h"
+#include "display/screen_areas.h"
 #include "display/surface_win32.h"
 #include "host/host_link_win32.h"
 #include "host/module_state.h"
@@ -103,6 +104,7 @@ static void drawOutlinedTitleText(HDC dc, const char *text, int line, COLORREF o
 // its drawing context cannot be had.
 static void drawSongTitle(TitlePlacement place) {
     HDC dc;
+    noteScreenDrawnWhole();
     if (primarySurface->GetDC(&dc) != DD_OK) return;
     SelectObject(dc, titleFont);
     SetBkColor(dc, 0);
@@ -200,20 +202,74 @@ static void renderPlayerSlotLine(int s) {
 // [SECTION] Composition, curtain, overlay
 //-----------------------------------------------------------------------------
 
-// The sung version up to the wiped width, the unsung one after it; black stays transparent, so
-// the background shows around the letters.
-static void composeSlot(IDirectDrawSurface *target, int s, float f) {
+IDirectDrawSurface *frameTarget() { return settings.AnimMode ? backBuffer : primarySurface; }
+
+// Where a slot's line stands on the screen and how far it is wiped.
+struct SlotPlace {
+    int32_t x, y, rows;
+    int32_t wiped, end;  // the wiped width, and the line's width with its end margin
+    int32_t sungTop, unsungTop;
+};
+
+static SlotPlace slotPlace(int s, float f) {
     const LineSlot &slot = lineSlots[s];
     int32_t fs = lyricFontHeight;
-    int32_t y = slotScreenRow(fs, s, screenHeight());
-    int32_t rows = rowsOnScreen(y, fs + kLineEndMargin, screenHeight());
-    int32_t x = slotScreenColumn(slot.lineWidth, fs, s, screenWidth());
-    int32_t w = wipeWidth(slot, f);
-    int32_t sungTop = bandTop(fs, 2 * s + 1), unsungTop = bandTop(fs, 2 * s);
-    if (rows <= 0) return;
-    if (w > 0) blitClipped(target, x, y, lyricSurface, 0, sungTop, w, sungTop + rows, kBlitKeyed);
-    int32_t end = slot.lineWidth + kLineEndMargin;
-    if (w < end) blitClipped(target, x + w, y, lyricSurface, w, unsungTop, end, unsungTop + rows, kBlitKeyed);
+    SlotPlace p;
+    p.y = slotScreenRow(fs, s, screenHeight());
+    p.rows = rowsOnScreen(p.y, fs + kLineEndMargin, screenHeight());
+    p.x = slotScreenColumn(slot.lineWidth, fs, s, screenWidth());
+    p.wiped = wipeWidth(slot, f);
+    p.end = slot.lineWidth + kLineEndMargin;
+    p.sungTop = bandTop(fs, 2 * s + 1);
+    p.unsungTop = bandTop(fs, 2 * s);
+    return p;
+}
+
+// Columns from..to of the line's sung or unsung version; black stays transparent, so what is under
+// the line shows around the letters.
+static void copyLinePart(IDirectDrawSurface *target, const SlotPlace &p, int sung, int32_t from, int32_t to) {
+    if (to <= from) return;
+    int32_t top = sung ? p.sungTop : p.unsungTop;
+    blitClipped(target, p.x + from, p.y, lyricSurface, from, top, to, top + p.rows, kBlitKeyed);
+}
+
+// The sung version up to the wiped width, the unsung one after it.
+void composeSlot(IDirectDrawSurface *target, int s, float f) {
+    SlotPlace p = slotPlace(s, f);
+    if (p.rows <= 0) return;
+    copyLinePart(target, p, 1, 0, p.wiped);
+    copyLinePart(target, p, 0, p.wiped, p.end);
+}
+
+// What the last frame left of each slot's line on the visible surface.
+struct ShownWipe {
+    int shown;
+    int32_t line, lineWidth, fontHeight, wiped;
+};
+static ShownWipe shownWipe[2];
+
+static void forgetShownWipes() { memset(shownWipe, 0, sizeof shownWipe); }
+
+// On the visible surface the line of the last frame is still there: while nothing else drew over
+// the slot and its line stays, only the columns the wipe moved over are copied.
+static void composeSlotChange(IDirectDrawSurface *target, int s, float f) {
+    SlotPlace p = slotPlace(s, f);
+    if (p.rows <= 0) return;
+    const LineSlot &slot = lineSlots[s];
+    const ShownWipe before = shownWipe[s];
+    int keeping = target == primarySurface && !drawWholeEveryFrame();
+    ScreenArea area = s == 0 ? kScreenUpperSlot : kScreenLowerSlot;
+    ClipRect rows = {0, p.y, screenWidth(), p.y + p.rows};
+    int kept = keeping && !takeScreenDrawnOver(area, rows) && before.shown && before.line == slot.line &&
+               before.lineWidth == slot.lineWidth && before.fontHeight == lyricFontHeight;
+    if (kept) {
+        WipeSpan change = keptWipeChange(before.wiped, p.wiped);
+        copyLinePart(target, p, change.sung, change.from, change.to);
+    } else {
+        composeSlot(target, s, f);
+    }
+    shownWipe[s] = {keeping, slot.line, slot.lineWidth, lyricFontHeight, p.wiped};
+    if (keeping) takeScreenDrawnOver(area, rows);  // its own copies do not spoil it
 }
 
 // The title area is erased like a venetian blind: even rows from the left, odd rows from the right.
@@ -238,7 +294,10 @@ static void stepPlayerSlot(IDirectDrawSurface *target, int s) {
     float f = stepLineSlot(lineSlots[s], lyrics, playPosMs);
     if (isCurtainRunning(titleCurtainOn, playPosMs, settings.AnimMode)) stepTitleCurtain();
     if (lineSlots[s].dirty) renderPlayerSlotLine(s);
-    if (isSlotVisible(lineSlots[s], lyrics, playPosMs)) composeSlot(target, s, f);
+    if (isSlotVisible(lineSlots[s], lyrics, playPosMs))
+        composeSlotChange(target, s, f);
+    else
+        shownWipe[s].shown = 0;
 }
 
 static void showReservationAreaAgain();
@@ -257,7 +316,7 @@ void renderPlayerFrame(VisModule *module) {
     // A frame surface that could not be made released the display while the song changed.
     if (!lyricsLoaded || !surfacesReady()) return;
 
-    IDirectDrawSurface *target = settings.AnimMode ? backBuffer : primarySurface;
+    IDirectDrawSurface *target = frameTarget();
     for (int s = 0; s < 2; s++) stepPlayerSlot(target, s);
     if (infoOverlayOn) drawInfoOverlay(target, playPosMs, hostPlayState);
     if (settings.AnimMode) {
@@ -297,7 +356,9 @@ static void restoreFromBackBuffer(int32_t left, int32_t top, int32_t width, int3
 // The visible surface's drawing context for text over the picture, or NULL.
 static HDC beginScreenText(COLORREF colour) {
     HDC dc;
-    if (!surfacesReady() || primarySurface->GetDC(&dc) != DD_OK) return NULL;
+    if (!surfacesReady()) return NULL;
+    noteScreenDrawnWhole();
+    if (primarySurface->GetDC(&dc) != DD_OK) return NULL;
     SetBkColor(dc, 0);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour);
@@ -372,6 +433,8 @@ void restoreIdleText() {
 //-----------------------------------------------------------------------------
 
 void initPlayerFrame() {
+    resetScreenAreas();
+    forgetShownWipes();
     SetRectEmpty(&idleTextBox);
     areaText[0] = 0;
     titleCurtainOn = 0;

@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 struct VisModule;
+struct IDirectDrawSurface;
 
 extern int32_t titleCurtainOn;
 extern int32_t titleCurtainX;
@@ -14,6 +15,10 @@ void initPlayerFrame();
 void quitPlayerFrame();
 
 void renderPlayerFrame(VisModule *module);
+// The surface a frame composes on: the back buffer with AnimMode, else the visible surface.
+IDirectDrawSurface *frameTarget();
+// Slot s's line composed whole on `target`, wiped with the fraction f of its current segment.
+void composeSlot(IDirectDrawSurface *target, int s, float f);
 
 // The click on the screen: the overlay goes, and its place shows the clean back buffer again, or
 // it comes back with the next frame.

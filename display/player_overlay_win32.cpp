@@ -1,9 +1,9 @@
 #include "display/player_overlay_win32.h"
 
-#include <stdlib.h>
 #include <string.h>
 
 #include "display/player_layout.h"
+#include "display/screen_areas.h"
 #include "display/surface_win32.h"
 #include "host/module_state.h"
 #include "lyrics/lyrics_document.h"
@@ -20,6 +20,8 @@ enum {
     kCacheTextRows = 64,  // the overlay's rows, at their places on the screen
     kGlyphStripTop = kCacheTextRows,
     kGlyphStripRows = 48,
+    kClockRowTop = kGlyphStripTop + kGlyphStripRows,  // the clock composed from the glyphs
+    kCacheRows = kClockRowTop + kGlyphStripRows,
 };
 
 static const char kClockGlyphs[] = "0123456789:";
@@ -29,6 +31,15 @@ static IDirectDrawSurface *cache;
 static int drawAsText;
 static RECT titleRect, artistRect;  // where the texts stand, on the screen and in the cache alike
 static RECT glyphRect[kClockGlyphCount];
+
+// A clock text and the glyphs it is made of.
+struct ClockText {
+    char text[kClockTextSize];
+    int32_t length;
+};
+static ClockText rowClock;    // what the cache's clock row holds
+static ClockText shownClock;  // what the last frame left on the visible surface
+static int shownOnScreen;     // the last frame copied the whole overlay from the cache onto it
 
 //-----------------------------------------------------------------------------
 // Drawn as text (without a cache, and into the cache)
@@ -54,6 +65,7 @@ static RECT drawCentredText(HDC dc, const char *text, int y) {
 
 static void drawOverlayAsText(IDirectDrawSurface *target, const char *clock, int32_t clockLength) {
     HDC dc;
+    if (target == primarySurface) noteScreenDrawn(0, 0, displayWidth, kCacheTextRows);
     if (target->GetDC(&dc) != DD_OK) return;
     prepareTextContext(dc);
     if (clockLength > 0) TextOutA(dc, kOverlayClockX, kOverlayTitleRow, clock, clockLength);
@@ -67,7 +79,7 @@ static void drawOverlayAsText(IDirectDrawSurface *target, const char *clock, int
 //-----------------------------------------------------------------------------
 
 static int createCacheSurface() {
-    return makeOffscreenSurface(&cache, displayWidth, kCacheTextRows + kGlyphStripRows);
+    return makeOffscreenSurface(&cache, displayWidth, kCacheRows);
 }
 
 // Each glyph of the clock drawn on its own, side by side, as TextOutA would place it in a text.
@@ -87,7 +99,14 @@ static void renderGlyphStrip() {
     cache->ReleaseDC(dc);
 }
 
+// Nothing of the cache's clock row and of the overlay on the screen counts as shown any more.
+static void forgetShownOverlay() {
+    rowClock.length = shownClock.length = 0;
+    shownOnScreen = 0;
+}
+
 void renderOverlayTexts() {
+    forgetShownOverlay();
     if (!cache) return;
     fillSurfaceRect(cache, 0, 0, displayWidth, kCacheTextRows, 0);
     HDC dc;
@@ -99,10 +118,10 @@ void renderOverlayTexts() {
 }
 
 void initPlayerOverlay() {
-    const char *forced = getenv("KARAOKE_OVERLAY_AS_TEXT");
-    drawAsText = (forced && strcmp(forced, "1") == 0) || !createCacheSurface();
+    drawAsText = drawWholeEveryFrame() || !createCacheSurface();
     memset(&titleRect, 0, sizeof titleRect);
     memset(&artistRect, 0, sizeof artistRect);
+    forgetShownOverlay();
     renderGlyphStrip();
 }
 
@@ -114,38 +133,107 @@ void quitPlayerOverlay() {
 void restorePlayerOverlay() {
     if (!cache) return;
     if (cache->IsLost() != DD_OK) cache->Restore();
+    forgetShownOverlay();
     renderGlyphStrip();
     renderOverlayTexts();
 }
 
-static void copyFromCache(IDirectDrawSurface *target, int x, int y, RECT from) {
-    if (from.right > from.left && from.bottom > from.top) target->BltFast(x, y, cache, &from, DDBLTFAST_WAIT);
+//-----------------------------------------------------------------------------
+// Copied from the cache
+//-----------------------------------------------------------------------------
+
+static RECT emptyRect() {
+    RECT r = {0, 0, 0, 0};
+    return r;
 }
 
-// The clock from the strip; 0 when a character of it has no glyph there.
-static int copyClock(IDirectDrawSurface *target, const char *clock, int32_t length) {
-    const RECT *glyphs[16];
-    if (length > (int32_t)(sizeof glyphs / sizeof glyphs[0])) return 0;
-    for (int32_t i = 0; i < length; i++) {
-        const char *found = strchr(kClockGlyphs, clock[i]);
-        if (!found || clock[i] == '\0') return 0;
+// Copies `from` of the cache to (x, y); returns the rectangle it covered there.
+static RECT copyFromCache(IDirectDrawSurface *target, int x, int y, RECT from) {
+    if (from.right <= from.left || from.bottom <= from.top) return emptyRect();
+    RECT covered = {x, y, x + from.right - from.left, y + from.bottom - from.top};
+    if (target == primarySurface) noteScreenDrawn(covered.left, covered.top, covered.right, covered.bottom);
+    target->BltFast(x, y, cache, &from, DDBLTFAST_WAIT);
+    return covered;
+}
+
+// The glyph of each character of the clock, or 0 when one has none in the strip.
+static int findClockGlyphs(const ClockText &clock, const RECT **glyphs) {
+    if (clock.length > kClockTextSize) return 0;
+    for (int32_t i = 0; i < clock.length; i++) {
+        const char *found = clock.text[i] ? strchr(kClockGlyphs, clock.text[i]) : NULL;
+        if (!found) return 0;
         glyphs[i] = &glyphRect[found - kClockGlyphs];
-    }
-    int x = kOverlayClockX;
-    for (int32_t i = 0; i < length; i++) {
-        copyFromCache(target, x, kOverlayTitleRow, *glyphs[i]);
-        x += glyphs[i]->right - glyphs[i]->left;
     }
     return 1;
 }
 
+static int glyphWidth(const RECT *glyph) { return glyph->right - glyph->left; }
+
+// The first character where two clocks differ (the shorter length where one begins the other).
+static int32_t firstChangedCharacter(const ClockText &before, const ClockText &now) {
+    int32_t i = 0;
+    while (i < now.length && i < before.length && before.text[i] == now.text[i]) i++;
+    return i;
+}
+
+// Brings the cache's clock row to `clock`, drawing only the glyphs from the first changed one on
+// (the glyphs after a changed one may stand elsewhere). Returns the row's width of the clock.
+static int composeClockRow(const ClockText &clock, const RECT **glyphs) {
+    int32_t first = firstChangedCharacter(rowClock, clock);
+    int x = 0;
+    for (int32_t i = 0; i < clock.length; i++) {
+        if (i >= first) copyFromCache(cache, x, kClockRowTop, *glyphs[i]);
+        x += glyphWidth(glyphs[i]);
+    }
+    rowClock = clock;
+    return x;
+}
+
+// Copies the clock's row onto the screen from character `from` on; returns what it covered.
+static RECT copyClockFrom(IDirectDrawSurface *target, const RECT **glyphs, int32_t length, int32_t from,
+                          int width) {
+    int left = 0, rows = 0;
+    for (int32_t i = 0; i < length; i++) {
+        if (i < from) left += glyphWidth(glyphs[i]);
+        if (glyphs[i]->bottom - glyphs[i]->top > rows) rows = glyphs[i]->bottom - glyphs[i]->top;
+    }
+    RECT fromRow = {left, kClockRowTop, width, kClockRowTop + rows};
+    return copyFromCache(target, kOverlayClockX + left, kOverlayTitleRow, fromRow);
+}
+
+static int meets(const RECT &a, const RECT &b) {
+    RECT both;
+    return IntersectRect(&both, &a, &b);
+}
+
+// The title is drawn after the clock and the artist after both: what the clock's copy covered of
+// them is copied again, and the artist again where the title's copy covered it.
+static void copyTextsOver(IDirectDrawSurface *target, RECT clock, int all) {
+    RECT title = emptyRect();
+    if (all || meets(clock, titleRect)) title = copyFromCache(target, titleRect.left, titleRect.top, titleRect);
+    if (all || meets(clock, artistRect) || meets(title, artistRect))
+        copyFromCache(target, artistRect.left, artistRect.top, artistRect);
+}
+
 void drawInfoOverlay(IDirectDrawSurface *target, uint32_t posMs, int32_t playState) {
-    char clock[kClockTextSize];
-    int32_t clockLength = formatPlayerClock(clock, sizeof clock, posMs, playState);
-    if (drawAsText || !cache || (clockLength > 0 && !copyClock(target, clock, clockLength))) {
-        drawOverlayAsText(target, clock, clockLength);
+    ClockText clock;
+    clock.length = formatPlayerClock(clock.text, sizeof clock.text, posMs, playState);
+    const RECT *glyphs[kClockTextSize];
+    if (drawAsText || !cache || !findClockGlyphs(clock, glyphs)) {
+        drawOverlayAsText(target, clock.text, clock.length);
+        shownOnScreen = 0;
         return;
     }
-    copyFromCache(target, titleRect.left, titleRect.top, titleRect);
-    copyFromCache(target, artistRect.left, artistRect.top, artistRect);
+    // On the visible surface the last frame's overlay is still there, unless something was drawn
+    // over it: only the clock's changed glyphs are copied then.
+    int keeping = target == primarySurface && !drawWholeEveryFrame();
+    ClipRect area = {0, 0, displayWidth, kCacheTextRows};
+    int kept = keeping && !takeScreenDrawnOver(kScreenOverlay, area) && shownOnScreen;
+    int width = composeClockRow(clock, glyphs);
+    int32_t from = kept ? firstChangedCharacter(shownClock, clock) : 0;
+    RECT copied = from < clock.length ? copyClockFrom(target, glyphs, clock.length, from, width) : emptyRect();
+    copyTextsOver(target, copied, !kept);
+    shownClock = clock;
+    shownOnScreen = keeping;
+    if (keeping) takeScreenDrawnOver(kScreenOverlay, area);  // its own copies do not spoil it
 }

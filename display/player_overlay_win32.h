@@ -2,15 +2,16 @@
 // centred at the top of the screen, in the surface context's default font on the overlay colour.
 // The texts are rendered once into an off-screen cache (the title and artist once per song and
 // after a restore, the clock's digits and colon once as a strip of glyphs); a frame only copies
-// rectangles from it, so no frame draws text. Without a cache surface the texts are drawn as text
-// every frame, which gives the same pixels.
+// rectangles from it, so no frame draws text. On the visible surface a frame copies only the clock's
+// changed glyphs while nothing else drew over the overlay. Without a cache surface the texts are
+// drawn as text every frame, which gives the same pixels.
 #pragma once
 #include <windows.h>
 #include <ddraw.h>
 #include <stdint.h>
 
 // After the surfaces exist. Drawing as text every frame is chosen when the cache cannot be made,
-// or when the environment variable KARAOKE_OVERLAY_AS_TEXT is 1 (to compare the two ways).
+// or when the frame is drawn whole every time (drawWholeEveryFrame, to compare the two ways).
 void initPlayerOverlay();
 void quitPlayerOverlay();
 

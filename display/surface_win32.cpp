@@ -3,10 +3,12 @@
 // and when called twice.
 #include "display/surface_win32.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include "display/line_slot.h"
 #include "display/player_layout.h"
+#include "display/screen_areas.h"
 #include "display/surface_clip.h"
 #include "host/module_state.h"
 #include "host/host_link_win32.h"
@@ -150,11 +152,15 @@ PictureSurfaces playerPictureSurfaces() {
     return s;
 }
 
+// The loading screen of an animation draws its text straight onto the visible surface.
 PictureChoice loadPlayerPictures(VisModule *module) {
-    return chooseBackground(playerPictureSurfaces(), module, settings.AnimMode, settings.Back_path, songPath);
+    PictureChoice choice = chooseBackground(playerPictureSurfaces(), module, settings.AnimMode, settings.Back_path, songPath);
+    noteScreenDrawnWhole();
+    return choice;
 }
 
 void restoreSurfaces(VisModule *module) {
+    noteScreenDrawnWhole();
     restoreIfLost(lyricSurface);
     restoreIfLost(backgroundSurface);
     restoreIfLost(primarySurface);
@@ -175,6 +181,7 @@ HRESULT fillSurfaceRect(IDirectDrawSurface *surface, int left, int top, int righ
     if (!surface) return DDERR_INVALIDPARAMS;
     ClipRect c = clipFillRect(left, top, right, bottom, displayWidth);
     RECT r = {c.left, c.top, c.right, c.bottom};
+    if (surface == primarySurface) noteScreenDrawn(c.left, c.top, c.right, c.bottom);
     DDBLTFX fx;
     memset(&fx, 0, sizeof fx);
     fx.dwSize = sizeof fx;
@@ -187,5 +194,16 @@ HRESULT blitClipped(IDirectDrawSurface *target, int x, int y, IDirectDrawSurface
     if (!target || !source) return DDERR_INVALIDPARAMS;
     BlitPlan p = clipBlit(x, y, left, top, right, bottom, displayWidth);
     RECT r = {p.source.left, p.source.top, p.source.right, p.source.bottom};
+    if (target == primarySurface)
+        noteScreenDrawn(p.x, p.y, p.x + (r.right - r.left), p.y + (r.bottom - r.top));
     return target->BltFast(p.x, p.y, source, &r, flags);
+}
+
+int drawWholeEveryFrame() {
+    static int whole = -1;
+    if (whole < 0) {
+        const char *forced = getenv("KARAOKE_DRAW_WHOLE");
+        whole = forced && strcmp(forced, "1") == 0;
+    }
+    return whole;
 }

@@ -36,6 +36,11 @@ PictureChoice loadPlayerPictures(VisModule *module);
 
 enum { kBlitPlain = DDBLTFAST_WAIT, kBlitKeyed = DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT };
 
+// Both note what they draw on the visible surface (display/screen_areas.h).
 HRESULT fillSurfaceRect(IDirectDrawSurface *surface, int left, int top, int right, int bottom, DWORD colour);
 HRESULT blitClipped(IDirectDrawSurface *target, int x, int y, IDirectDrawSurface *source,
                     int left, int top, int right, int bottom, DWORD flags);
+
+// The frame drawn whole every time, as if nothing were kept on the visible surface between frames,
+// when the environment variable KARAOKE_DRAW_WHOLE is 1 (to compare the two ways).
+int drawWholeEveryFrame();

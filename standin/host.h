@@ -76,8 +76,10 @@ void postToPlugin(UINT message, WPARAM wParam, LPARAM lParam);
 void pumpFor(DWORD ms);
 void runBench(const char *label, int frames, LONG from, int stepMs, LONG jumpTo);
 void benchSurfaceCopy(int copies);
-// A part of a frame timed alone: "queries" or "blits" (over a line `lineWidth` pixels wide).
-void runPartBench(const char *label, int frames, int lineWidth);
+// Parts of a frame timed alone, named by the label before its first '-': the host queries a frame
+// sends ("queries"), a part the benchmark build of the plug-in exports ("blits", "framecopy",
+// "present", "overlay", "screencopy"), or two in turn in each frame ("queries+blits").
+void runPartBench(const char *label, int frames);
 void renderFromMainThread(int n);
 enum { kRequestInit = WM_APP + 1, kRequestRender, kRequestQuit, kRequestSync, kRequestBench, kRequestCursor,
        kRequestPointer };

@@ -25,9 +25,8 @@ static volatile LONG syncFoundQueueEmpty;
 // A timed run of Render calls on the plug-in thread: each frame moves the clock by `stepMs`, or,
 // with `jumpTo` set, alternates between `from` and `jumpTo` (every frame is then a seek that puts
 // new lines into both slots).
-// `what` says what is timed: the plug-in's frames, or one of the parts of a frame alone (the host
-// queries a frame sends from the plug-in's thread, the composition's colour-keyed copies).
-enum BenchWhat { kBenchFrames, kBenchQueries, kBenchBlits, kBenchPresent };
+// `what` says what is timed: the plug-in's frames, or parts of a frame alone (see runPartBench).
+enum BenchWhat { kBenchFrames, kBenchParts };
 struct BenchRun {
     const char *label;
     int frames;
@@ -35,7 +34,6 @@ struct BenchRun {
     LONG from;
     LONG jumpTo;
     BenchWhat what;
-    int lineWidth;
 };
 static void serveBench(const BenchRun &run);
 
@@ -320,27 +318,57 @@ static long allocationCount() {
     return count ? count() : -1;
 }
 
-// What a frame asks the host, from the plug-in's thread: position, play state, playlist position
-// and the entry's path.
-static void serveQueries(const BenchRun &run) {
-    double wall = secondsNow(), cpu = threadCpuSeconds();
-    for (int i = 0; i < run.frames; i++) {
-        SendMessageA(hostWindow, WM_USER, 0, 105);
-        SendMessageA(hostWindow, WM_USER, 0, 104);
-        LRESULT index = SendMessageA(hostWindow, WM_USER, 0, 125);
-        SendMessageA(hostWindow, WM_USER, (WPARAM)index, 211);
-    }
-    wall = secondsNow() - wall;
-    cpu = threadCpuSeconds() - cpu;
-    logLine("bench %s %d frames: %.1f us wall, %.1f us cpu per frame", run.label, run.frames,
-            wall * 1e6 / run.frames, cpu * 1e6 / run.frames);
+static void logBench(const char *label, int frames, double wall, double cpu) {
+    logLine("bench %s %d frames: %.1f us wall, %.1f us cpu per frame", label, frames, wall * 1e6 / frames,
+            cpu * 1e6 / frames);
 }
 
-static void serveBlits(const BenchRun &run);
+// What a frame asks the host, from the plug-in's thread: position, play state, playlist position
+// and the entry's path.
+static void askFrameQueries() {
+    SendMessageA(hostWindow, WM_USER, 0, 105);
+    SendMessageA(hostWindow, WM_USER, 0, 104);
+    LRESULT index = SendMessageA(hostWindow, WM_USER, 0, 125);
+    SendMessageA(hostWindow, WM_USER, (WPARAM)index, 211);
+}
+
+// The part of a frame the benchmark build of the plug-in exports (bench/frame_parts.cpp).
+typedef int(__cdecl *FramePartFn)(const char *part);
+static FramePartFn framePart() {
+    return (FramePartFn)GetProcAddress(module ? (HMODULE)module->hDllInstance : NULL, "karaokeFramePart");
+}
+
+// The label names its parts before its first '-': "queries", a part of the plug-in's frame
+// ("blits", "overlay", ...), or two of them done one after the other in each frame ("queries+blits").
+static void servePartBench(const BenchRun &run) {
+    char parts[64];
+    snprintf(parts, sizeof parts, "%s", run.label);
+    parts[strcspn(parts, "-")] = 0;
+    char *second = strchr(parts, '+');
+    if (second) *second++ = 0;
+    const char *names[2] = {parts, second};
+    FramePartFn part = framePart();
+    for (int n = 0; n < 2; n++) {
+        if (!names[n] || !strcmp(names[n], "queries")) continue;
+        if (!part || !part(names[n])) {
+            logLine("bench %s unavailable", run.label);
+            return;
+        }
+    }
+    double wall = secondsNow(), cpu = threadCpuSeconds();
+    for (int i = 0; i < run.frames; i++)
+        for (int n = 0; n < 2; n++) {
+            if (!names[n]) continue;
+            if (!strcmp(names[n], "queries"))
+                askFrameQueries();
+            else
+                part(names[n]);
+        }
+    logBench(run.label, run.frames, secondsNow() - wall, threadCpuSeconds() - cpu);
+}
 
 static void serveBench(const BenchRun &run) {
-    if (run.what == kBenchQueries) return serveQueries(run);
-    if (run.what == kBenchBlits || run.what == kBenchPresent) return serveBlits(run);
+    if (run.what == kBenchParts) return servePartBench(run);
     positionMs = run.from;
     module->Render(module);  // the starting lines are in place before timing
     long allocations = allocationCount();
@@ -352,21 +380,17 @@ static void serveBench(const BenchRun &run) {
             positionMs += run.stepMs;
         module->Render(module);
     }
-    wall = secondsNow() - wall;
-    cpu = threadCpuSeconds() - cpu;
-    logLine("bench %s %d frames: %.1f us wall, %.1f us cpu per frame", run.label, run.frames,
-            wall * 1e6 / run.frames, cpu * 1e6 / run.frames);
+    logBench(run.label, run.frames, secondsNow() - wall, threadCpuSeconds() - cpu);
     if (allocations >= 0) logLine("bench %s allocations %ld", run.label, allocationCount() - allocations);
 }
 
 void runBench(const char *label, int frames, LONG from, int stepMs, LONG jumpTo) {
-    BenchRun run = {label, frames > 0 ? frames : 100, stepMs, from, jumpTo, kBenchFrames, 0};
+    BenchRun run = {label, frames > 0 ? frames : 100, stepMs, from, jumpTo, kBenchFrames};
     requestAndWait(kRequestBench, 0, (LPARAM)&run);
 }
 
-void runPartBench(const char *label, int frames, int lineWidth) {
-    BenchRun run = {label, frames > 0 ? frames : 100, 0, 0, 0, kBenchFrames, lineWidth > 0 ? lineWidth : 560};
-    run.what = !strcmp(label, "queries") ? kBenchQueries : !strcmp(label, "present") ? kBenchPresent : kBenchBlits;
+void runPartBench(const char *label, int frames) {
+    BenchRun run = {label, frames > 0 ? frames : 100, 0, 0, 0, kBenchParts};
     requestAndWait(kRequestBench, 0, (LPARAM)&run);
 }
 
@@ -393,58 +417,9 @@ static int makeBenchSurfaces(IDirectDraw **dd, IDirectDrawSurface *surfaces[2]) 
     return 0;
 }
 
-// The visible surface of a DirectDraw object of our own: what the player's copies to the screen
-// cost under this display. NULL when it cannot be had.
-static IDirectDrawSurface *makeBenchPrimary(IDirectDraw *dd) {
-    DDSURFACEDESC desc;
-    memset(&desc, 0, sizeof desc);
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-    IDirectDrawSurface *primary = NULL;
-    if (dd->CreateSurface(&desc, &primary, NULL) != DD_OK) return NULL;
-    return primary;
-}
-
 static void releaseBenchSurfaces(IDirectDraw *dd, IDirectDrawSurface *surfaces[2]) {
     for (int i = 0; i < 2; i++) surfaces[i]->Release();
     dd->Release();
-}
-
-// The composition of a steady frame alone: each slot's sung and unsung parts copied colour-keyed,
-// 37 rows each (font height 32), over a line `lineWidth` pixels wide.
-static void serveBlits(const BenchRun &run) {
-    IDirectDraw *dd;
-    IDirectDrawSurface *surfaces[2];
-    if (!makeBenchSurfaces(&dd, surfaces)) {
-        logLine("bench %s unavailable", run.label);
-        return;
-    }
-    // The player composes onto the visible surface (without AnimMode) and presents the back buffer
-    // with one full copy onto it (with AnimMode): both timed against the screen when we can have it.
-    IDirectDrawSurface *screen = makeBenchPrimary(dd);
-    IDirectDrawSurface *target = screen ? screen : surfaces[0];
-    DDCOLORKEY key = {0, 0};
-    surfaces[1]->SetColorKey(DDCKEY_SRCBLT, &key);
-    int half = run.lineWidth / 2, end = run.lineWidth + 5 > 640 ? 640 : run.lineWidth + 5;
-    RECT sung = {0, 0, half, 37}, unsung = {half, 37, end, 74}, all = {0, 0, 640, 480};
-    double wall = secondsNow(), cpu = threadCpuSeconds();
-    for (int i = 0; i < run.frames; i++) {
-        if (run.what == kBenchPresent) {
-            target->BltFast(0, 0, surfaces[1], &all, DDBLTFAST_WAIT);
-            continue;
-        }
-        for (int slot = 0; slot < 2; slot++) {
-            target->BltFast(0, 374 + 42 * slot, surfaces[1], &sung, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
-            target->BltFast(half, 374 + 42 * slot, surfaces[1], &unsung, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
-        }
-    }
-    if (screen) screen->Release();
-    wall = secondsNow() - wall;
-    cpu = threadCpuSeconds() - cpu;
-    logLine("bench %s %d frames: %.1f us wall, %.1f us cpu per frame%s", run.label, run.frames,
-            wall * 1e6 / run.frames, cpu * 1e6 / run.frames, screen ? "" : " (off-screen: no visible surface)");
-    releaseBenchSurfaces(dd, surfaces);
 }
 
 // The yardstick of the frame benchmarks: one plain 640 x 480 copy between two off-screen

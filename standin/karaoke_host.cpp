@@ -284,10 +284,10 @@ static void stepBench(Step &s) {
 
 static void stepBenchCopy(Step &s) { benchSurfaceCopy(countArg(s, 1000)); }
 
-// benchpart queries <frames> | benchpart blits <frames> [<line width>] | benchpart present <frames>
+// benchpart <parts>[-label] <frames>, for instance "benchpart queries+blits-r2 2000"
 static void stepBenchPart(Step &s) {
-    char *framesArg = nextWord(&s.rest), *widthArg = nextWord(&s.rest);
-    runPartBench(s.arg ? s.arg : "queries", framesArg ? atoi(framesArg) : 1000, widthArg ? atoi(widthArg) : 0);
+    char *framesArg = nextWord(&s.rest);
+    runPartBench(s.arg ? s.arg : "queries", framesArg ? atoi(framesArg) : 1000);
 }
 
 static void stepCapture(Step &s) {

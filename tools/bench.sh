@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks (never part of the tests), each printing ratios measured in one run: the frames of the
 # player (still and over an animation) and the recorder against a bare 640 x 480 surface copy and
-# against their parts timed alone, with the heap allocations of a steady frame; the skin's window
+# against their parts timed alone on the plug-in's own surfaces (the benchmark build exports them),
+# with the heap allocations of a steady frame; the skin's window
 # shape from runs against the pixel-by-pixel way; background pictures against the JPEG library's own
 # decode; the lyrics reader and writer.
 set -euo pipefail
@@ -51,10 +52,13 @@ for l in lines:
         if m.group(1) == "copy":
             copies.append(float(m.group(2)))
         else:
-            cost.setdefault(m.group(1), float(m.group(2)))
+            # Rounds ("-r1", "-r2", ...) of one measure: the best counts (the least disturbed).
+            name, value = re.sub(r"-r\d+$", "", m.group(1)), float(m.group(2))
+            cost[name] = min(value, cost.get(name, value))
     m = re.match(r"bench (\S+) allocations (-?\d+)", l)
     if m:
-        alloc[m.group(1)] = int(m.group(2))
+        name = re.sub(r"-r\d+$", "", m.group(1))
+        alloc[name] = max(int(m.group(2)), alloc.get(name, 0))
 if not copies or "steady" not in cost:
     sys.exit("no figures")
 copy = sum(copies) / len(copies)
@@ -66,11 +70,13 @@ for name in sorted(cost):
 q, b = cost.get("queries"), cost.get("blits")
 if q and b:
     show("steady frame", cost["steady"], q + b, "(queries + blits alone)", 1.3)
+    if "queries+blits" in cost:
+        show("steady frame", cost["steady"], cost["queries+blits"], "(queries then blits, together)")
     if "steady-without-overlay" in cost:
         print("%-34s %8.1f us" % ("overlay (with - without)", cost["steady"] - cost["steady-without-overlay"]))
-if q and "steady-animation" in cost:
-    present = cost.get("present", copy)
-    show("AnimMode steady frame", cost["steady-animation"], copy + present + q, "(frame copy + present + queries)", 1.3)
+parts = [cost.get(n) for n in ("framecopy", "present", "queries-animation")]
+if None not in parts and "steady-animation" in cost:
+    show("AnimMode steady frame", cost["steady-animation"], sum(parts), "(frame copy + present + queries)", 1.3)
 if "linechange-110" in cost:
     v = cost["linechange-110"]
     print("%-34s %8.1f us  goal < 25000 us (one frame interval): %s" % ("line change, font 110", v, "met" if v < 25000 else "NOT met"))

@@ -1,37 +1,63 @@
-"""The player's clock, title and artist overlay composed from its cache gives the same pixels as
-drawing it as text every frame (KARAOKE_OVERLAY_AS_TEXT=1): captures of both ways compared at
-several clock values, for titles of different kinds, with and without AnimMode."""
+"""The player copies only what changed onto the screen (the clock's changed glyphs from the overlay's
+cache, the columns a line's wipe moved over) while nothing else drew there. Captures of that way and
+of drawing the whole frame every time (KARAOKE_DRAW_WHOLE=1: the overlay as text, both lines composed
+whole) are compared after sequences of frames that step, seek back, draw over the overlay and the
+lines, and change many of the clock's characters at once: identical pixels, with and without
+AnimMode, for titles of different kinds and two font sizes."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from harness import Bitmap, check, close, main, run_host  # noqa: E402
-from test_player import evenly, write_ini, write_song  # noqa: E402
+from test_player import evenly, write_ini  # noqa: E402
 
-SONGS = [("short.moa", "Short", "Artist"),
-         ("japanese.moa", "\u685c\u306e\u6b4c \u301c\u6625\u301c", "\u6b4c\u624b"),
-         ("wide.moa", "W" * 90, "")]
-POSITIONS = (1230, 61999, 599990)
+# File, font size, title, artist; the top screen rows of the upper and lower lines at that size.
+SONGS = [("big.moa", 64, "Short", "Artist", (268, 351)),
+         ("japanese.moa", 32, "\u685c\u306e\u6b4c \u301c\u6625\u301c", "\u6b4c\u624b", (374, 416)),
+         ("wide.moa", 32, "W" * 90, "", (374, 416))]
+LINES = [evenly("M" * 12, 150, 290, 3), evenly("second", 950, 1100, 2), evenly("third", 1200, 1500),
+         evenly("late line", 5900, 6200, 2)]
 
 
-def run(name, anim, as_text):
+def frames(start, end, step=25):
+    return "".join("pos %d\nrender 1\n" % ms for ms in range(start, end + 1, step))
+
+
+# Each sequence ends in a capture; they run in this order on each song.
+SEQUENCES = [
+    ("wiping", frames(2000, 2600)),
+    ("stepped_back", "pos 2500\nrender 1\npos 2400\nrender 1\n"),
+    ("typed", "key 97\n" + frames(2425, 2500)),        # a reservation number over the screen
+    ("taken_back", "key 46\n" + frames(2525, 2600)),   # and taken back
+    ("switched", "click 100 100\n" + frames(2625, 2650) + "click 100 100\n" + frames(2675, 2700)),
+    ("curtain", frames(3000, 3600)),                    # the title screen's curtain
+    ("lower", frames(10000, 10600)),
+    ("running", frames(59950, 60050) + frames(60975, 61000)),  # every character of the clock changes
+]
+
+
+def write_song(folder, name, size, title, artist):
+    with open(os.path.join(folder, name), "w", encoding="cp932", newline="\r\n") as f:
+        f.write("@title=%s\n@artist=%s\n@font_size=%d\n" % (title, artist, size) + "\n".join(LINES) + "\n")
+
+
+def run(name, anim, whole):
     def setup(folder):
-        write_ini(folder, "AnimMode=%d\n" % anim)
-        for file_name, title, artist in SONGS:
-            write_song(folder, file_name, [evenly("M" * 12, 100, 900, 3), evenly("second", 1000, 1300)],
-                       title, artist)
-    playlist = "".join("playlist $DIR\\%s|%s|600\n" % (f[:-4] + ".mp3", f[:-4]) for f, _, _ in SONGS)
+        write_ini(folder, "DisplayTitle=1\nAnimMode=%d\n" % anim)
+        for file_name, size, title, artist, _ in SONGS:
+            write_song(folder, file_name, size, title, artist)
+    playlist = "".join("playlist $DIR\\%s|%s|600\n" % (s[0][:-4] + ".mp3", s[0][:-4]) for s in SONGS)
     steps = ""
     for i in range(len(SONGS)):
-        steps += "select %d\nplay\n" % i
-        for ms in POSITIONS:
-            steps += "pos %d\nrender 3\ncapture $DIR\\s%d_%d.bmp\n" % (ms, i, ms)
-    if as_text:
-        os.environ["KARAOKE_OVERLAY_AS_TEXT"] = "1"
+        steps += "select %d\nplay\npos 0\nrender 2\n" % i
+        for label, sequence in SEQUENCES:
+            steps += sequence + "capture $DIR\\s%d_%s.bmp\n" % (i, label)
+    if whole:
+        os.environ["KARAOKE_DRAW_WHOLE"] = "1"
     try:
         return run_host(name, playlist + "select 0\nplay\ninit\n" + steps + "quit\n", setup=setup)
     finally:
-        os.environ.pop("KARAOKE_OVERLAY_AS_TEXT", None)
+        os.environ.pop("KARAOKE_DRAW_WHOLE", None)
 
 
 def first_difference(a, b):
@@ -42,29 +68,35 @@ def first_difference(a, b):
     return "none"
 
 
+def line_shown(bitmap, top, rows):
+    return any(bitmap.pixel(x, y) != (0, 0, 0) for y in range(top, top + rows, 3) for x in range(0, 640, 2))
+
+
 def compare(anim):
-    cached, text = run("overlay_cache_%d" % anim, anim, False), run("overlay_text_%d" % anim, anim, True)
+    changes, whole = run("frame_changes_%d" % anim, anim, False), run("frame_whole_%d" % anim, anim, True)
     compared = 0
-    for i in range(len(SONGS)):
-        for ms in POSITIONS:
-            name = "s%d_%d.bmp" % (i, ms)
-            paths = (cached.file(name), text.file(name))
-            check(all(os.path.exists(p) for p in paths), "both captured: " + name, cached)
+    for i, (_, size, _, _, tops) in enumerate(SONGS):
+        for label, _ in SEQUENCES:
+            name = "s%d_%s.bmp" % (i, label)
+            paths = (changes.file(name), whole.file(name))
+            check(all(os.path.exists(p) for p in paths), "both captured: " + name, changes)
             a, b = Bitmap(paths[0]), Bitmap(paths[1])
             check(a.data == b.data, "AnimMode=%d %s: the same pixels; first difference %s"
-                  % (anim, name, first_difference(a, b)), cached)
+                  % (anim, name, first_difference(a, b)), changes)
             compared += 1
-            # The overlay is there: the overlay colour stands in the title's row.
-            check(any(close(a.pixel(x, 20), (0x32, 0x32, 0x50)) for x in range(640)),
-                  "overlay shown in " + name)
-    check(compared == len(SONGS) * len(POSITIONS), "every capture compared")
+        # What was compared shows the overlay and the lines.
+        a = Bitmap(changes.file("s%d_wiping.bmp" % i))
+        check(any(close(a.pixel(x, 20), (0x32, 0x32, 0x50)) for x in range(640)), "overlay shown in song %d" % i)
+        check(line_shown(a, tops[0], size), "upper line shown in song %d" % i)
+        check(line_shown(Bitmap(changes.file("s%d_lower.bmp" % i)), tops[1], size), "lower line shown in song %d" % i)
+    check(compared == len(SONGS) * len(SEQUENCES), "every capture compared")
 
 
-def test_cached_overlay_same_pixels_as_text():
+def test_changes_only_give_the_pixels_of_the_whole_frame():
     compare(0)
 
 
-def test_cached_overlay_same_pixels_as_text_with_animation_mode():
+def test_changes_only_give_the_pixels_of_the_whole_frame_with_animation_mode():
     compare(1)
 
 

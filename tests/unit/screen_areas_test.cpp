@@ -1,0 +1,49 @@
+#include "display/screen_areas.h"
+
+#include <gtest/gtest.h>
+
+static const ClipRect kOverlayRows = {0, 0, 640, 64};
+static const ClipRect kUpperRows = {0, 374, 640, 411};
+
+TEST(ScreenAreas, AnAreaIsKeptUntilSomethingIsDrawnOverIt) {
+    resetScreenAreas();
+    EXPECT_TRUE(takeScreenDrawnOver(kScreenOverlay, kOverlayRows));  // nothing kept at first
+    EXPECT_TRUE(takeScreenDrawnOver(kScreenUpperSlot, kUpperRows));
+    EXPECT_FALSE(takeScreenDrawnOver(kScreenOverlay, kOverlayRows));
+    noteScreenDrawn(100, 380, 200, 390);  // over the upper slot only
+    EXPECT_FALSE(takeScreenDrawnOver(kScreenOverlay, kOverlayRows));
+    EXPECT_TRUE(takeScreenDrawnOver(kScreenUpperSlot, kUpperRows));
+    EXPECT_FALSE(takeScreenDrawnOver(kScreenUpperSlot, kUpperRows));  // the note is taken once
+    noteScreenDrawn(0, 64, 640, 374);  // touching both edges, over neither
+    EXPECT_FALSE(takeScreenDrawnOver(kScreenOverlay, kOverlayRows));
+    EXPECT_FALSE(takeScreenDrawnOver(kScreenUpperSlot, kUpperRows));
+    noteScreenDrawnWhole();
+    EXPECT_TRUE(takeScreenDrawnOver(kScreenOverlay, kOverlayRows));
+    EXPECT_TRUE(takeScreenDrawnOver(kScreenUpperSlot, kUpperRows));
+}
+
+TEST(ScreenAreas, AnAreaThatMovesIsNotKept) {
+    resetScreenAreas();
+    takeScreenDrawnOver(kScreenLowerSlot, {0, 416, 640, 453});
+    EXPECT_TRUE(takeScreenDrawnOver(kScreenLowerSlot, {0, 416, 640, 460}));
+    EXPECT_FALSE(takeScreenDrawnOver(kScreenLowerSlot, {0, 416, 640, 460}));
+    resetScreenAreas();
+    EXPECT_TRUE(takeScreenDrawnOver(kScreenLowerSlot, {0, 416, 640, 460}));
+}
+
+TEST(ScreenAreas, KeptWipeCopiesOnlyWhatChanged) {
+    struct Case {
+        int32_t shown, now;
+        WipeSpan want;
+    } cases[] = {
+        {0, 30, {0, 30, 1}},     // wiped further: the sung version over the new pixels
+        {30, 30, {30, 30, 1}},   // standing still: nothing
+        {120, 40, {40, 120, 0}}, // a step back: the unsung version back over what was wiped
+    };
+    for (const Case &c : cases) {
+        WipeSpan s = keptWipeChange(c.shown, c.now);
+        EXPECT_EQ(c.want.from, s.from) << c.shown << " to " << c.now;
+        EXPECT_EQ(c.want.to, s.to) << c.shown << " to " << c.now;
+        if (s.from != s.to) EXPECT_EQ(c.want.sung, s.sung) << c.shown << " to " << c.now;
+    }
+}
