@@ -33,6 +33,8 @@ SEQUENCES = [
     ("curtain", frames(3000, 3600)),                    # the title screen's curtain
     ("lower", frames(10000, 10600)),
     ("running", frames(59950, 60050) + frames(60975, 61000)),  # every character of the clock changes
+    ("stopped", "stop\nrender 2\nplay\n" + frames(61025, 61050)),  # the clock hidden and back
+    ("ten_minutes", frames(599900, 599990, 30)),
 ]
 
 
