@@ -302,6 +302,41 @@ static void stepPlayerSlot(IDirectDrawSurface *target, int s) {
 
 static void showReservationAreaAgain();
 
+// With AnimMode the back buffer is the frame in force with the lines and the overlay composed over
+// it, and the last frame's is on the screen. With the same frame in force, the same font and
+// nothing else drawn on the screen since, the two differ only in the overlay's rows and the lines'
+// bands (where a line is erased and composed): only those rows are copied then.
+static IDirectDrawSurface *presentedFrame;
+static int32_t presentedFontHeight;
+
+static void copyRowsToScreen(int32_t top, int32_t bottom) {
+    if (bottom > top) blitClipped(primarySurface, 0, top, backBuffer, 0, top, screenWidth(), bottom, kBlitPlain);
+}
+
+static void presentBackBuffer() {
+    IDirectDrawSurface *frame = currentFrameSurface();
+    int32_t fs = lyricFontHeight;
+    ClipRect screen = {0, 0, screenWidth(), screenHeight()};
+    int whole = drawWholeEveryFrame() || takeScreenDrawnOver(kScreenPresented, screen) || frame != presentedFrame ||
+                fs != presentedFontHeight;
+    if (whole) {
+        copyRowsToScreen(0, screenHeight());
+    } else {
+        int32_t upper = slotScreenRow(fs, 0, screenHeight()), lower = slotScreenRow(fs, 1, screenHeight());
+        int32_t top = upper < lower ? upper : lower, bottom = upper > lower ? upper : lower;
+        bottom += rowsOnScreen(bottom, fs + kBandMargin, screenHeight());
+        if (top <= kOverlayHeight) {
+            copyRowsToScreen(0, bottom > kOverlayHeight ? bottom : kOverlayHeight);
+        } else {
+            copyRowsToScreen(0, kOverlayHeight);
+            copyRowsToScreen(top, bottom);
+        }
+    }
+    presentedFrame = frame;
+    presentedFontHeight = fs;
+    if (!drawWholeEveryFrame()) takeScreenDrawnOver(kScreenPresented, screen);  // its own copies
+}
+
 // The animation's switch step and the frame it shows, under everything else of the frame.
 static void showAnimationFrame() {
     IDirectDrawSurface *frame = stepAnimationFrame(backgroundPosMs);
@@ -320,7 +355,7 @@ void renderPlayerFrame(VisModule *module) {
     for (int s = 0; s < 2; s++) stepPlayerSlot(target, s);
     if (infoOverlayOn) drawInfoOverlay(target, playPosMs, hostPlayState);
     if (settings.AnimMode) {
-        blitClipped(primarySurface, 0, 0, backBuffer, 0, 0, screenWidth(), screenHeight(), kBlitPlain);
+        presentBackBuffer();
         showReservationAreaAgain();
     }
 }
@@ -435,6 +470,7 @@ void restoreIdleText() {
 void initPlayerFrame() {
     resetScreenAreas();
     forgetShownWipes();
+    presentedFrame = NULL;
     SetRectEmpty(&idleTextBox);
     areaText[0] = 0;
     titleCurtainOn = 0;

@@ -1,14 +1,15 @@
 // What the player keeps on the visible surface between frames. Without AnimMode each frame draws
 // straight onto the visible surface, so what a frame left there (the clock and texts of the overlay,
-// the wipe of each slot) is still there at the next one: the frame copies only what changed into
-// such an area, as long as nothing else drew over it meanwhile. Everything that draws on the
+// the wipe of each slot) is still there at the next one; with AnimMode the whole screen holds the
+// back buffer the last frame presented. A frame copies only what changed into such an area, as
+// long as nothing else drew over it meanwhile. Everything that draws on the
 // visible surface notes where it drew; the owner of an area asks before it keeps its pixels.
 #pragma once
 #include <stdint.h>
 
 #include "display/surface_clip.h"
 
-enum ScreenArea { kScreenOverlay, kScreenUpperSlot, kScreenLowerSlot, kScreenAreaCount };
+enum ScreenArea { kScreenOverlay, kScreenUpperSlot, kScreenLowerSlot, kScreenPresented, kScreenAreaCount };
 
 // Something was drawn on the visible surface over the rectangle (left, top)-(right, bottom).
 void noteScreenDrawn(int32_t left, int32_t top, int32_t right, int32_t bottom);

@@ -1,13 +1,17 @@
 """The player copies only what changed onto the screen (the clock's changed glyphs from the overlay's
-cache, the columns a line's wipe moved over) while nothing else drew there. Captures of that way and
+cache, the columns a line's wipe moved over; with AnimMode the back buffer's rows that can have
+changed) while nothing else drew there. Captures of that way and
 of drawing the whole frame every time (KARAOKE_DRAW_WHOLE=1: the overlay as text, both lines composed
 whole) are compared after sequences of frames that step, seek back, draw over the overlay and the
 lines, and change many of the clock's characters at once: identical pixels, with and without
-AnimMode, for titles of different kinds and two font sizes."""
+AnimMode (over an animation and over the still background), for titles of different kinds and two
+font sizes."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
+import make_pictures as pictures  # noqa: E402
 from harness import Bitmap, check, close, main, run_host  # noqa: E402
 from test_player import evenly, write_ini  # noqa: E402
 
@@ -48,6 +52,8 @@ def run(name, anim, whole):
         write_ini(folder, "DisplayTitle=1\nAnimMode=%d\n" % anim)
         for file_name, size, title, artist, _ in SONGS:
             write_song(folder, file_name, size, title, artist)
+        if anim:  # the first song over an animation switching every three seconds
+            pictures.animation(folder, SONGS[0][0][:-4])
     playlist = "".join("playlist $DIR\\%s|%s|600\n" % (s[0][:-4] + ".mp3", s[0][:-4]) for s in SONGS)
     steps = ""
     for i in range(len(SONGS)):
