@@ -23,6 +23,7 @@
 #include "display/player_frame_win32.h"
 #include "display/recorder_frame.h"
 #include "display/recorder_frame_win32.h"
+#include "display/screen_areas.h"
 #include "display/surface_win32.h"
 #include "host/host_link_win32.h"
 #include "host/module_state.h"
@@ -598,6 +599,8 @@ static void onPaint(HWND window) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
     if (activeModule == 1 && !quitting) paintRecorderWindow(window, dc);
+    // Another window was over the player's screen: the next frame draws what it keeps there whole.
+    if (activeModule == 0 && !IsRectEmpty(&ps.rcPaint)) noteScreenDrawnWhole();
     EndPaint(window, &ps);
 }
 
