@@ -154,7 +154,8 @@ PictureSurfaces playerPictureSurfaces() {
 
 // The loading screen of an animation draws its text straight onto the visible surface.
 PictureChoice loadPlayerPictures(VisModule *module) {
-    PictureChoice choice = chooseBackground(playerPictureSurfaces(), module, settings.AnimMode, settings.Back_path, songPath);
+    PictureChoice choice =
+        chooseBackground(playerPictureSurfaces(), module, settings.AnimMode, settings.Back_path, songPath);
     noteScreenDrawnWhole();
     return choice;
 }
