@@ -37,10 +37,6 @@ enum : COLORREF {
     kTitleFace = 0xFFFFFF,
 };
 
-enum {
-    kOverlayHeight = 64,
-};
-
 int32_t titleCurtainOn;
 int32_t titleCurtainX;
 int32_t infoOverlayOn = 1;
@@ -244,7 +240,7 @@ void composeSlot(IDirectDrawSurface *target, int s, float f) {
 // What the last frame left of each slot's line on the visible surface.
 struct ShownWipe {
     int shown;
-    int32_t line, lineWidth, fontHeight, wiped;
+    int32_t line, lineWidth, wiped;  // the font is in the slot's rows, which the area holds
 };
 static ShownWipe shownWipe[2];
 
@@ -257,18 +253,18 @@ static void composeSlotChange(IDirectDrawSurface *target, int s, float f) {
     if (p.rows <= 0) return;
     const LineSlot &slot = lineSlots[s];
     const ShownWipe before = shownWipe[s];
-    int keeping = target == primarySurface && !drawWholeEveryFrame();
+    int keeping = keepsScreenPixels(target);
     ScreenArea area = s == 0 ? kScreenUpperSlot : kScreenLowerSlot;
     ClipRect rows = {0, p.y, screenWidth(), p.y + p.rows};
     int kept = keeping && !takeScreenDrawnOver(area, rows) && before.shown && before.line == slot.line &&
-               before.lineWidth == slot.lineWidth && before.fontHeight == lyricFontHeight;
+               before.lineWidth == slot.lineWidth;
     if (kept) {
         WipeSpan change = keptWipeChange(before.wiped, p.wiped);
         copyLinePart(target, p, change.sung, change.from, change.to);
     } else {
         composeSlot(target, s, f);
     }
-    shownWipe[s] = {keeping, slot.line, slot.lineWidth, lyricFontHeight, p.wiped};
+    shownWipe[s] = {keeping, slot.line, slot.lineWidth, p.wiped};
     if (keeping) takeScreenDrawnOver(area, rows);  // its own copies do not spoil it
 }
 
@@ -317,7 +313,8 @@ static void presentBackBuffer() {
     IDirectDrawSurface *frame = currentFrameSurface();
     int32_t fs = lyricFontHeight;
     ClipRect screen = {0, 0, screenWidth(), screenHeight()};
-    int whole = drawWholeEveryFrame() || takeScreenDrawnOver(kScreenPresented, screen) || frame != presentedFrame ||
+    int keeping = keepsScreenPixels(primarySurface);
+    int whole = !keeping || takeScreenDrawnOver(kScreenPresented, screen) || frame != presentedFrame ||
                 fs != presentedFontHeight;
     if (whole) {
         copyRowsToScreen(0, screenHeight());
@@ -325,16 +322,16 @@ static void presentBackBuffer() {
         int32_t upper = slotScreenRow(fs, 0, screenHeight()), lower = slotScreenRow(fs, 1, screenHeight());
         int32_t top = upper < lower ? upper : lower, bottom = upper > lower ? upper : lower;
         bottom += rowsOnScreen(bottom, fs + kBandMargin, screenHeight());
-        if (top <= kOverlayHeight) {
-            copyRowsToScreen(0, bottom > kOverlayHeight ? bottom : kOverlayHeight);
+        if (top <= kOverlayRows) {
+            copyRowsToScreen(0, bottom > kOverlayRows ? bottom : kOverlayRows);
         } else {
-            copyRowsToScreen(0, kOverlayHeight);
+            copyRowsToScreen(0, kOverlayRows);
             copyRowsToScreen(top, bottom);
         }
     }
     presentedFrame = frame;
     presentedFontHeight = fs;
-    if (!drawWholeEveryFrame()) takeScreenDrawnOver(kScreenPresented, screen);  // its own copies
+    if (keeping) takeScreenDrawnOver(kScreenPresented, screen);  // its own copies do not spoil it
 }
 
 // The animation's switch step and the frame it shows, under everything else of the frame.
@@ -362,7 +359,7 @@ void renderPlayerFrame(VisModule *module) {
 
 void toggleInfoOverlay() {
     infoOverlayOn = !infoOverlayOn;
-    if (!infoOverlayOn) blitClipped(primarySurface, 0, 0, backBuffer, 0, 0, screenWidth(), kOverlayHeight, kBlitPlain);
+    if (!infoOverlayOn) blitClipped(primarySurface, 0, 0, backBuffer, 0, 0, screenWidth(), kOverlayRows, kBlitPlain);
 }
 
 void showBackBuffer() {

@@ -17,7 +17,7 @@ enum {
     kOverlayTitleRow = 16,
     kOverlayArtistRow = 34,
     kOverlayClockX = 16,
-    kCacheTextRows = 64,  // the overlay's rows, at their places on the screen
+    kCacheTextRows = kOverlayRows,  // the overlay's rows, at their places on the screen
     kGlyphStripTop = kCacheTextRows,
     kGlyphStripRows = 48,
     kClockRowTop = kGlyphStripTop + kGlyphStripRows,  // the clock composed from the glyphs
@@ -226,7 +226,7 @@ void drawInfoOverlay(IDirectDrawSurface *target, uint32_t posMs, int32_t playSta
     }
     // On the visible surface the last frame's overlay is still there, unless something was drawn
     // over it: only the clock's changed glyphs are copied then.
-    int keeping = target == primarySurface && !drawWholeEveryFrame();
+    int keeping = keepsScreenPixels(target);
     ClipRect area = {0, 0, displayWidth, kCacheTextRows};
     int kept = keeping && !takeScreenDrawnOver(kScreenOverlay, area) && shownOnScreen;
     int width = composeClockRow(clock, glyphs);

@@ -2,8 +2,8 @@
 // straight onto the visible surface, so what a frame left there (the clock and texts of the overlay,
 // the wipe of each slot) is still there at the next one; with AnimMode the whole screen holds the
 // back buffer the last frame presented. A frame copies only what changed into such an area, as
-// long as nothing else drew over it meanwhile. Everything that draws on the
-// visible surface notes where it drew; the owner of an area asks before it keeps its pixels.
+// long as nothing else drew over it meanwhile. Everything that draws on the visible surface notes
+// where it drew; the owner of an area asks before it keeps its pixels.
 #pragma once
 #include <stdint.h>
 

@@ -208,3 +208,7 @@ int drawWholeEveryFrame() {
     }
     return whole;
 }
+
+int keepsScreenPixels(IDirectDrawSurface *target) {
+    return target && target == primarySurface && !drawWholeEveryFrame();
+}

@@ -44,3 +44,6 @@ HRESULT blitClipped(IDirectDrawSurface *target, int x, int y, IDirectDrawSurface
 // The frame drawn whole every time, as if nothing were kept on the visible surface between frames,
 // when the environment variable KARAOKE_DRAW_WHOLE is 1 (to compare the two ways).
 int drawWholeEveryFrame();
+// 1 when what a frame draws on `target` stays there until the next frame, which may then copy only
+// what changed: the visible surface, unless every frame is drawn whole.
+int keepsScreenPixels(IDirectDrawSurface *target);

@@ -2,9 +2,9 @@
 # Benchmarks (never part of the tests), each printing ratios measured in one run: the frames of the
 # player (still and over an animation) and the recorder against a bare 640 x 480 surface copy and
 # against their parts timed alone on the plug-in's own surfaces (the benchmark build exports them),
-# with the heap allocations of a steady frame; the skin's window
-# shape from runs against the pixel-by-pixel way; background pictures against the JPEG library's own
-# decode; the lyrics reader and writer.
+# with the heap allocations of a steady frame; the skin's window shape from runs against the
+# pixel-by-pixel way; background pictures against the JPEG library's own decode; the lyrics reader
+# and writer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
