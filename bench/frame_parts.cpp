@@ -4,8 +4,8 @@
 #include <string.h>
 #include <windows.h>
 
-#include "display/player_frame_win32.h"
-#include "display/player_overlay_win32.h"
+#include "player/player_frame_win32.h"
+#include "player/player_overlay_win32.h"
 #include "display/surface_win32.h"
 #include "host/module_state.h"
 #include "images/animation_win32.h"

@@ -12,7 +12,7 @@ add_custom_command(
   COMMENT "Generating resources/texts.h"
   VERBATIM)
 
-set(checked_folders host settings lyrics display recorder images resources standin tools tests)
+set(checked_folders plugin host settings lyrics display player recorder images skin resources standin tools tests)
 set(checked_sources)
 foreach(dir ${checked_folders})
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)

@@ -26,7 +26,7 @@ target_link_libraries(win32layer PUBLIC core
 # windres reports no dependencies: the resource script is rebuilt when anything it includes changes.
 file(GLOB resource_inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
 set_source_files_properties(resources/karaoke.rc PROPERTIES OBJECT_DEPENDS "${resource_inputs}")
-add_library(vis_karaoke SHARED host/exports.def resources/karaoke.rc)
+add_library(vis_karaoke SHARED plugin/exports.def resources/karaoke.rc)
 set_target_properties(vis_karaoke PROPERTIES PREFIX "" OUTPUT_NAME vis_karaoke)
 target_link_libraries(vis_karaoke PRIVATE -Wl,--whole-archive win32layer -Wl,--no-whole-archive)
 target_link_options(vis_karaoke PRIVATE ${winlink} -s -Wl,--enable-stdcall-fixup -Wl,--kill-at)

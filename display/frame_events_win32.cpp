@@ -4,13 +4,11 @@
 
 #include "display/frame_events.h"
 #include "display/line_slot.h"
-#include "display/player_position.h"
+#include "display/play_position.h"
+#include "display/song_lyrics_win32.h"
 #include "host/host_link_win32.h"
 #include "host/module_state.h"
-#include "lyrics/lookup_win32.h"
 #include "lyrics/lyrics_document.h"
-#include "recorder/recorder_state.h"
-#include "recorder/tag_edit.h"
 #include "settings/settings.h"
 
 int readFrameEvents(VisModule *module, PositionCorrection correction) {
@@ -42,18 +40,10 @@ void acceptSongChange() {
     shownPlaylistIndex = playlistIndex;
 }
 
-// The recorder keeps the blank lines of a ".txt" file; mouse tracking, when armed, records the
-// timing afresh.
-static ReadOptions readOptionsOfRunningModule() {
-    ReadOptions options = {settings.DefaultFont, settings.DefaultFontSize,
-                           readerModeFor(activeModule == 1, displayOnly, recorder.trackingArmed)};
-    return options;
-}
-
-int loadSongLyrics(VisModule *module, int32_t index) {
-    int found = loadHostSongLyrics(module, index, settings.Lyrics_path, readOptionsOfRunningModule());
+int loadSongLyrics(VisModule *module, int32_t index, ReaderMode mode) {
+    ReadOptions options = {settings.DefaultFont, settings.DefaultFontSize, mode};
+    int found = loadHostSongLyrics(module, index, settings.Lyrics_path, options);
     if (!found) return 0;  // an empty playlist changes nothing
-    clearUndoHistory(recorder);
     resetLineSlots(lineSlots);
     return 1;
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "lyrics/lyrics_reader.h"
+
 struct VisModule;
 
 enum PositionCorrection { kMidiDelayOnly = 0, kDriftAndMidiDelay = 1 };
@@ -16,6 +18,6 @@ int readFrameEvents(VisModule *module, PositionCorrection correction);
 // The song the host reports is now the one shown.
 void acceptSongChange();
 
-// Reads the lyrics of playlist entry `index` (as the running module reads them) and starts the
-// slots and the undo history afresh. Returns what the lookup returns.
-int loadSongLyrics(VisModule *module, int32_t index);
+// Reads the lyrics of playlist entry `index` the way `mode` says and starts the slots afresh.
+// Returns what the lookup returns (0: an empty playlist, nothing changed).
+int loadSongLyrics(VisModule *module, int32_t index, ReaderMode mode);

@@ -5,8 +5,6 @@
 #include <windows.h>
 #include <ddraw.h>
 
-#include "images/animation_win32.h"
-
 struct VisModule;
 
 extern IDirectDraw *ddraw;
@@ -22,17 +20,8 @@ int setModeAndPrimary();
 int createOffscreenSurface(IDirectDrawSurface **where, int width, int height);
 // The same without a word when it fails (for surfaces the display can do without): 1 or 0.
 int makeOffscreenSurface(IDirectDrawSurface **where, int width, int height);
-int enterFullScreen(VisModule *module);
 void releaseSurfaces();
 void releaseDirectDraw();
-// Brings lost surfaces back, loads the song's pictures again and has both lines drawn anew.
-void restoreSurfaces(VisModule *module);
-
-// The player's surfaces and primitives as the pictures use them.
-PictureSurfaces playerPictureSurfaces();
-// Loads the current song's background (still picture or animation) as the settings say. Returns
-// kPicturesDisplayLost when the display had to be released on the way.
-PictureChoice loadPlayerPictures(VisModule *module);
 
 enum { kBlitPlain = DDBLTFAST_WAIT, kBlitKeyed = DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT };
 

@@ -9,7 +9,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "display/recorder_frame.h"
+#include "recorder/recorder_frame.h"
 #include "recorder/tag_edit.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_dialog_model.h"

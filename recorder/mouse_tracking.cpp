@@ -3,7 +3,7 @@
 #include <assert.h>
 
 #include "display/line_slot.h"
-#include "display/recorder_frame.h"
+#include "recorder/recorder_frame.h"
 #include "lyrics/lyrics_document.h"
 #include "recorder/recorder_state.h"
 #include "recorder/tag_edit.h"

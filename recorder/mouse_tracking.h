@@ -14,7 +14,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "display/player_slot.h"
+#include "player/player_slot.h"
 #include "recorder/recorder_state.h"
 #include "recorder/tag_edit.h"
 

@@ -11,7 +11,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "display/recorder_frame.h"
+#include "recorder/recorder_frame.h"
 #include "resources/texts.h"
 
 StatusSink tagEditStatusSink;

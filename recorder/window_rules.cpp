@@ -2,7 +2,7 @@
 
 #include <assert.h>
 
-#include "display/player_slot.h"
+#include "player/player_slot.h"
 #include "resources/texts.h"
 
 int isEditingRecorder(const WindowMode &mode) { return mode.module == kRecorderModule && !mode.displayOnly; }

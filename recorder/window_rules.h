@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "display/line_slot.h"
-#include "display/recorder_frame.h"
+#include "recorder/recorder_frame.h"
 #include "lyrics/lyrics_document.h"
 #include "recorder/recorder_state.h"
 

@@ -11,7 +11,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "recorder/window_win32.h"
+#include "plugin/window_win32.h"
 #include "standin/host.h"
 
 VisModule *module;

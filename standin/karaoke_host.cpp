@@ -18,7 +18,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "recorder/window_win32.h"
+#include "plugin/window_win32.h"
 #include "resources/resource_ids.h"
 #include "standin/host.h"
 

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <random>
 
-#include "images/skin_win32.h"
+#include "skin/skin_win32.h"
 #include "tests/win32/skin_region_reference.h"
 
 namespace {

@@ -1,44 +1,44 @@
 #!/usr/bin/env python3
 """Reads the #include lines of the plug-in's sources and fails on an include that goes up the
-layer order of docs/architecture.md, or on units that include each other in a circle.
+folder order of docs/architecture.md, on a portable file that includes a Windows layer file, or on
+units that include each other in a circle.
 
-A unit is a header with its .cpp (display/player_slot.h and .cpp are one unit). Usage:
+A unit is a header with its .cpp (player/player_slot.h and .cpp are one unit). Usage:
     check_layers.py [ROOT]    (ROOT: the repository, default the folder above this script)
 """
 import os
 import re
 import sys
 
-SUBSYSTEMS = ("host", "settings", "lyrics", "display", "recorder", "images", "resources")
+# The folders from the bottom up (docs/architecture.md draws them). A file may include files of its
+# own folder and of the folders below it, never above.
+FOLDERS = ("resources", "lyrics", "host", "settings", "images", "skin", "display", "player", "recorder",
+           "plugin")
+SUBSYSTEMS = FOLDERS
 
-# From the bottom up. A file belongs to the first layer whose test accepts it.
+
 def is_win32(path):
     return re.search(r"_win32\.(h|cpp)$", path) is not None
 
-LAYERS = [
-    ("resources and the host's message numbers",
-     lambda p: p.startswith("resources/") or p == "host/host_messages.h"),
-    ("lyrics (portable)", lambda p: p.startswith("lyrics/") and not is_win32(p)),
-    ("settings (portable)", lambda p: p.startswith("settings/") and not is_win32(p)),
-    ("pictures (portable)", lambda p: p.startswith("images/") and not is_win32(p)),
-    ("displays (portable)", lambda p: p.startswith("display/") and not is_win32(p)),
-    ("recorder editing (portable)", lambda p: p.startswith("recorder/") and not is_win32(p)),
-    ("host link", lambda p: p.startswith("host/") and not p.startswith("host/entry_points")),
-    ("settings and lyrics files (Windows)", lambda p: p.startswith(("settings/", "lyrics/"))),
-    ("pictures (Windows)", lambda p: p.startswith("images/")),
-    ("displays (Windows)", lambda p: p.startswith("display/")),
-    ("window procedure and editing (Windows)", lambda p: p.startswith("recorder/")),
-    ("entry points", lambda p: p.startswith("host/entry_points")),
-]
+
+def is_portable(path):
+    """The portable core: no Windows layer file and nothing of the host link but its message
+    numbers (host/module_state is the Windows layers' lifecycle record)."""
+    if is_win32(path):
+        return False
+    if path.startswith("host/"):
+        return path == "host/host_messages.h"
+    if path.startswith("plugin/"):
+        return False
+    return True
+
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
 def layer_of(path):
-    for index, (_, accepts) in enumerate(LAYERS):
-        if accepts(path):
-            return index
-    return None
+    folder = path.split("/", 1)[0]
+    return FOLDERS.index(folder) if folder in FOLDERS else None
 
 
 def unit_of(path):
@@ -82,9 +82,24 @@ def find_cycle(graph):
     return None
 
 
+DRAWN_FOLDER = re.compile(r"^  ([a-z]+)/ ", re.M)
+
+
+def drawn_folders(root):
+    """The folders of the layer drawing in docs/architecture.md, from the bottom up."""
+    with open(os.path.join(root, "docs", "architecture.md"), encoding="utf-8") as f:
+        text = f.read()
+    drawing = text.split("## Layers", 1)[-1].split("```")[1] if "```" in text else ""
+    return tuple(reversed(DRAWN_FOLDER.findall(drawing)))
+
+
 def check(root):
     problems = []
     graph = {}
+    drawn = drawn_folders(root)
+    if drawn != FOLDERS:
+        problems.append("docs/architecture.md draws the folders as %s, this check orders them %s"
+                        % (" < ".join(drawn), " < ".join(FOLDERS)))
     for path in sources(root):
         here = layer_of(path)
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
@@ -94,8 +109,10 @@ def check(root):
                 continue  # the generated texts header lives in resources/ too; tests/ are outside
             there = layer_of(target)
             if there is not None and here is not None and there > here:
-                problems.append("%s (%s) includes %s (%s), a layer above it"
-                                % (path, LAYERS[here][0], target, LAYERS[there][0]))
+                problems.append("%s (folder %s) includes %s (folder %s), a folder above it"
+                                % (path, FOLDERS[here], target, FOLDERS[there]))
+            if is_portable(path) and not is_portable(target):
+                problems.append("%s (portable) includes %s (Windows layer)" % (path, target))
             if unit_of(target) != unit_of(path):
                 graph.setdefault(unit_of(path), set()).add(unit_of(target))
     cycle = find_cycle(graph)

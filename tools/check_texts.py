@@ -11,7 +11,7 @@ STAMP (when given) is written, so that the build runs the check again only after
 import os
 import sys
 
-FOLDERS = ["host", "settings", "lyrics", "display", "recorder", "images", "resources", "standin", "tools",
+FOLDERS = ["plugin", "host", "settings", "lyrics", "display", "player", "recorder", "images", "skin", "resources", "standin", "tools",
            "tests"]
 # Where bytes above 0x7F may be written as escapes: test data and tools' byte patterns.
 DATA_FOLDERS = ["tests", "tools"]

@@ -4,8 +4,8 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "images/skin_bitmap.h"
-#include "images/skin_positions.h"
+#include "skin/skin_bitmap.h"
+#include "skin/skin_positions.h"
 
 static void checkPositions(const uint8_t *data, size_t size) {
     SkinLook look;

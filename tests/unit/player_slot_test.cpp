@@ -1,8 +1,8 @@
-#include "display/player_slot.h"
+#include "player/player_slot.h"
 
 #include <gtest/gtest.h>
 
-#include "display/player_position.h"
+#include "display/play_position.h"
 #include "lyrics/lyrics_writer.h"
 #include "tests/unit/player_test_song.h"
 

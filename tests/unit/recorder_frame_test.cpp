@@ -1,4 +1,4 @@
-#include "display/recorder_frame.h"
+#include "recorder/recorder_frame.h"
 
 #include <gtest/gtest.h>
 #include <string.h>

@@ -1,4 +1,4 @@
-#include "images/skin_bitmap.h"
+#include "skin/skin_bitmap.h"
 
 #include <gtest/gtest.h>
 

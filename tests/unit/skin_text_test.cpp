@@ -1,4 +1,4 @@
-#include "images/skin_text.h"
+#include "skin/skin_text.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "display/line_slot.h"
-#include "display/recorder_frame.h"
+#include "recorder/recorder_frame.h"
 #include "resources/texts.h"
 #include "tests/unit/lyrics_test_support.h"
 #include "tests/unit/player_test_song.h"

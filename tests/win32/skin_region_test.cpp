@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/plugin_abi_win32.h"
-#include "images/skin_bitmap.h"
-#include "images/skin_win32.h"
+#include "skin/skin_bitmap.h"
+#include "skin/skin_win32.h"
 #include "resources/texts.h"
 #include "tests/win32/skin_region_reference.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "images/skin_positions.h"
+#include "skin/skin_positions.h"
 
 enum {
     // A skin is a small window on the desktop; one larger than a large screen is refused before

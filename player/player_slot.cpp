@@ -1,7 +1,7 @@
-#include "display/player_slot.h"
+#include "player/player_slot.h"
 
-#include "display/player_layout.h"
-#include "display/player_position.h"
+#include "player/player_layout.h"
+#include "display/play_position.h"
 
 static int32_t tagTime(const LyricLine &line, int32_t slot) { return line.tags[slot].time; }
 

@@ -89,7 +89,7 @@ extern ReservationState reservation;
 
 // Work for the window to carry out, in this order: restores, drawing, the host command.
 enum ReservationWorkFlags : uint32_t {
-    // The places are the display's (display/player_layout.h); restores copy from the back buffer.
+    // The places are the display's (player/player_layout.h); restores copy from the back buffer.
     kRestoreReservationArea = 1u << 0,
     kRestoreTitleBand = 1u << 1,
     kRestoreIdleRect = 1u << 2,

@@ -1,8 +1,8 @@
-#include "display/recorder_frame.h"
+#include "recorder/recorder_frame.h"
 
 #include <string.h>
 
-#include "display/player_position.h"
+#include "display/play_position.h"
 #include "resources/texts.h"
 
 //-----------------------------------------------------------------------------

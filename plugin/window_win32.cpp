@@ -10,7 +10,7 @@
 // [SECTION] Mouse
 // [SECTION] Dropped files, tick, pointer pinning
 // [SECTION] Window procedure
-#include "recorder/window_win32.h"
+#include "plugin/window_win32.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -20,9 +20,9 @@
 #include "display/frame_events_win32.h"
 #include "display/line_slot.h"
 #include "display/line_versions_win32.h"
-#include "display/player_frame_win32.h"
-#include "display/recorder_frame.h"
-#include "display/recorder_frame_win32.h"
+#include "player/player_frame_win32.h"
+#include "recorder/recorder_frame.h"
+#include "recorder/recorder_frame_win32.h"
 #include "display/screen_areas.h"
 #include "display/surface_win32.h"
 #include "host/host_link_win32.h"
@@ -35,7 +35,7 @@
 #include "recorder/edit_dialogs_win32.h"
 #include "recorder/mouse_tracking.h"
 #include "recorder/recorder_state.h"
-#include "recorder/reservation.h"
+#include "player/reservation.h"
 #include "recorder/tag_edit.h"
 #include "recorder/window_rules.h"
 #include "resources/texts.h"
@@ -109,7 +109,7 @@ static void reloadLyrics(HWND window) {
     if (activeModule == 1)
         loadRecorderSong(moduleOf(window), playlistIndex);
     else
-        loadSongLyrics(moduleOf(window), playlistIndex);
+        loadPlayerSongLyrics(moduleOf(window), playlistIndex);
     recorder.currentRow = 0;
     lineSlots[0].dirty = 1;
     lineSlots[1].dirty = 1;

@@ -1,4 +1,4 @@
-#include "recorder/reservation.h"
+#include "player/reservation.h"
 
 #include <stdio.h>
 #include <string.h>

@@ -1,5 +1,5 @@
 #include "display/frame_events.h"
-#include "display/player_position.h"
+#include "display/play_position.h"
 
 #include <gtest/gtest.h>
 

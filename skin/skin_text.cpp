@@ -1,8 +1,8 @@
-#include "images/skin_text.h"
+#include "skin/skin_text.h"
 
 #include <stdio.h>
 
-#include "images/skin_bitmap.h"
+#include "skin/skin_bitmap.h"
 #include "lyrics/lyrics_document.h"
 
 int32_t skinTextHeight(const SkinRect &r) {

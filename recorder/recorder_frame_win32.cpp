@@ -14,7 +14,7 @@
 //   [SECTION] Skin texts
 //   [SECTION] Animation preview
 //   [SECTION] Frame and paint
-#include "display/recorder_frame_win32.h"
+#include "recorder/recorder_frame_win32.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -22,24 +22,25 @@
 #include "display/frame_events_win32.h"
 #include "display/line_slot.h"
 #include "display/line_versions_win32.h"
-#include "display/player_fonts_win32.h"
-#include "display/player_position.h"
-#include "display/player_slot.h"
-#include "display/recorder_frame.h"
+#include "player/player_fonts_win32.h"
+#include "display/play_position.h"
+#include "player/player_slot.h"
+#include "recorder/recorder_frame.h"
 #include "host/host_link_win32.h"
 #include "host/module_state.h"
 #include "images/animation_edit.h"
 #include "images/frame_dialogs_win32.h"
 #include "images/animation_win32.h"
 #include "images/picture_win32.h"
-#include "images/skin_text.h"
-#include "images/skin_win32.h"
+#include "skin/skin_text.h"
+#include "skin/skin_win32.h"
 #include "lyrics/lyrics_document.h"
 #include "lyrics/lyrics_path.h"
 #include "lyrics/lyrics_writer.h"
 #include "resources/texts.h"
 #include "recorder/mouse_tracking.h"
 #include "recorder/recorder_state.h"
+#include "recorder/tag_edit.h"
 #include "recorder/window_rules.h"
 #include "resources/texts.h"
 #include "settings/settings.h"
@@ -189,8 +190,10 @@ static int32_t createTextBoxFonts() {
     return kTextBoxFontHeight;
 }
 
+// The editing recorder keeps the blank lines of a ".txt" file; mouse tracking, when armed, records
+// the timing afresh. A new song starts a new undo history.
 void loadRecorderSong(VisModule *module, int32_t index) {
-    loadSongLyrics(module, index);
+    if (loadSongLyrics(module, index, readerModeFor(1, displayOnly, recorder.trackingArmed))) clearUndoHistory(recorder);
     // A "@font_size" line must not change the recorder's line height: it draws with its boxes' fonts.
     lyricFontHeight = createTextBoxFonts();
 }

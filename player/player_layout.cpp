@@ -1,4 +1,4 @@
-#include "display/player_layout.h"
+#include "player/player_layout.h"
 
 #include <stdio.h>
 

@@ -1,4 +1,4 @@
-#include "display/player_position.h"
+#include "display/play_position.h"
 
 static uint32_t clampToPosition(int64_t ms) {
     if (ms < 0) return 0;

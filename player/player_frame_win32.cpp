@@ -9,20 +9,21 @@
 //   [SECTION] Frame
 //   [SECTION] Reservations
 //   [SECTION] Init and Quit
-#include "display/player_frame_win32.h"
+#include "player/player_frame_win32.h"
 
 #include <string.h>
 
 #include "display/frame_events_win32.h"
 #include "display/line_slot.h"
 #include "display/line_versions_win32.h"
-#include "display/player_fonts_win32.h"
-#include "display/player_layout.h"
-#include "display/player_overlay_win32.h"
-#include "display/player_position.h"
-#include "display/player_slot.h"
+#include "player/player_fonts_win32.h"
+#include "player/player_layout.h"
+#include "player/player_overlay_win32.h"
+#include "display/play_position.h"
+#include "player/player_slot.h"
 #include "display/screen_areas.h"
 #include "display/surface_win32.h"
+#include "player/player_screen_win32.h"
 #include "host/host_link_win32.h"
 #include "host/module_state.h"
 #include "images/animation_win32.h"
@@ -118,10 +119,14 @@ static void drawTitleScreen() {
 }
 
 // A reserved song brings its own title screen, a few ticks later.
+void loadPlayerSongLyrics(VisModule *module, int32_t index) {
+    loadSongLyrics(module, index, readerModeFor(0, 0, 0));
+}
+
 static void changePlayerSong(VisModule *module, int withTitleScreen) {
     hostPlayState = 0;
     acceptSongChange();
-    loadSongLyrics(module, playlistIndex);
+    loadPlayerSongLyrics(module, playlistIndex);
     readPlayerSettings(module);
     lyricFontHeight = playerFontHeight(lyrics.fontSize);
     createSongFont();

@@ -1,4 +1,4 @@
-#include "display/player_fonts_win32.h"
+#include "player/player_fonts_win32.h"
 
 HFONT lyricFont;
 HFONT titleFont;

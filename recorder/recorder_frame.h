@@ -7,8 +7,8 @@
 #include <stdint.h>
 
 #include "display/line_slot.h"
-#include "display/player_layout.h"
-#include "display/player_slot.h"
+#include "player/player_layout.h"
+#include "player/player_slot.h"
 #include "lyrics/lyrics_document.h"
 
 enum {

@@ -15,6 +15,9 @@ void initPlayerFrame();
 void quitPlayerFrame();
 
 void renderPlayerFrame(VisModule *module);
+// Reads the lyrics of playlist entry `index` as the player shows them (tags kept, blank lines
+// dropped) and starts the slots afresh.
+void loadPlayerSongLyrics(VisModule *module, int32_t index);
 // The surface a frame composes on: the back buffer with AnimMode, else the visible surface.
 IDirectDrawSurface *frameTarget();
 // Slot s's line composed whole on `target`, wiped with the fraction f of its current segment.

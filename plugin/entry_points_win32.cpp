@@ -16,19 +16,20 @@
 
 #include "display/frame_events.h"
 #include "display/frame_events_win32.h"
-#include "display/player_frame_win32.h"
-#include "display/recorder_frame_win32.h"
+#include "player/player_frame_win32.h"
+#include "recorder/recorder_frame_win32.h"
 #include "display/surface_win32.h"
+#include "player/player_screen_win32.h"
 #include "host/host_link_win32.h"
 #include "host/module_state.h"
 #include "host/plugin_abi_win32.h"
 #include "images/animation_edit.h"
 #include "images/animation_win32.h"
-#include "images/skin_win32.h"
+#include "skin/skin_win32.h"
 #include "lyrics/file_replace_win32.h"
 #include "recorder/recorder_state.h"
-#include "recorder/reservation.h"
-#include "recorder/window_win32.h"
+#include "player/reservation.h"
+#include "plugin/window_win32.h"
 #include "resources/resource_ids.h"
 #include "resources/texts.h"
 #include "settings/settings.h"
@@ -231,7 +232,7 @@ static int __cdecl playerInit(VisModule *module) {
     startReservations(reservation);
     initPlayerFrame();
     fullScreenMode = 1;
-    loadSongLyrics(module, (int32_t)queryHost(module, 0, kQueryPlaylistPosition));
+    loadPlayerSongLyrics(module, (int32_t)queryHost(module, 0, kQueryPlaylistPosition));
     ShowCursor(FALSE);
     playerHidCursor = 1;
     return 0;

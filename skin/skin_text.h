@@ -5,7 +5,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "images/skin_positions.h"
+#include "skin/skin_positions.h"
 
 // Width in pixels of the first `count` bytes of a text, as drawn in the caller's font.
 typedef int32_t (*MeasureTextFn)(void *context, const char *bytes, int32_t count);

@@ -6,7 +6,7 @@
 // [SECTION] Window shape
 // [SECTION] Loading and freeing
 // [SECTION] Drawing
-#include "images/skin_win32.h"
+#include "skin/skin_win32.h"
 
 #include <commctrl.h>
 #include <stdio.h>
@@ -14,8 +14,8 @@
 #include <string.h>
 
 #include "host/plugin_abi_win32.h"
-#include "images/skin_bitmap.h"
-#include "images/skin_text.h"
+#include "skin/skin_bitmap.h"
+#include "skin/skin_text.h"
 #include "lyrics/lyrics_path.h"
 #include "resources/resource_ids.h"
 #include "resources/texts.h"

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <stdint.h>
 
-#include "images/skin_positions.h"
+#include "skin/skin_positions.h"
 
 struct VisModule;
 

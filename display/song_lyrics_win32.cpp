@@ -1,10 +1,11 @@
 // The lookup of the playing song's lyrics, answered by the host's window: playlist length,
 // entry path and title, and song length come from WM_USER queries; the result is reported in the
 // recorder's status bar.
+#include "display/song_lyrics_win32.h"
+
 #include <windows.h>
 
 #include "host/host_link_win32.h"
-#include "lyrics/lookup_win32.h"
 #include "lyrics/lyrics_lookup.h"
 
 static VisModule *moduleOf(void *ctx) { return (VisModule *)ctx; }

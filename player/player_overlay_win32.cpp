@@ -1,8 +1,8 @@
-#include "display/player_overlay_win32.h"
+#include "player/player_overlay_win32.h"
 
 #include <string.h>
 
-#include "display/player_layout.h"
+#include "player/player_layout.h"
 #include "display/screen_areas.h"
 #include "display/surface_win32.h"
 #include "host/module_state.h"

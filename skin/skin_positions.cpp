@@ -1,4 +1,4 @@
-#include "images/skin_positions.h"
+#include "skin/skin_positions.h"
 
 #include <stddef.h>
 #include <string.h>
