@@ -29,6 +29,9 @@ add_test(NAME texts_tools COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/test
 # circle.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME include_layers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_layers.py ${CMAKE_SOURCE_DIR})
+# Every variable that can change is named in the ownership table of docs/architecture.md.
+add_test(NAME state_ownership COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_state.py ${CMAKE_SOURCE_DIR})
+add_test(NAME state_ownership_check COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/check_state_test.py)
 
 # Each tests/fuzz/NAME_fuzz.cpp is a libFuzzer target over the core, built with its own
 # coverage-instrumented copy of the core. The test run gives each two short runs with a fixed seed,

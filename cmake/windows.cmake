@@ -34,8 +34,9 @@ target_link_options(vis_karaoke PRIVATE ${winlink} -s -Wl,--enable-stdcall-fixup
 file(GLOB standin_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/standin/*.cpp)
 # The benchmark build of the plug-in: the same code with its heap allocations counted
 # (bench/allocation_count.cpp) and the parts of a frame exported to be timed alone
-# (bench/frame_parts.cpp); never shipped.
-add_library(vis_karaoke_bench SHARED bench/allocation_count.cpp bench/frame_parts.cpp resources/karaoke.rc)
+# (bench/frame_parts.cpp); never shipped. The benchmark targets are built by tools/bench.sh, not by
+# default.
+add_library(vis_karaoke_bench SHARED EXCLUDE_FROM_ALL bench/allocation_count.cpp bench/frame_parts.cpp resources/karaoke.rc)
 set_target_properties(vis_karaoke_bench PROPERTIES PREFIX "" OUTPUT_NAME vis_karaoke_bench)
 target_compile_options(vis_karaoke_bench PRIVATE ${winflags})
 target_link_libraries(vis_karaoke_bench PRIVATE -Wl,--whole-archive win32layer -Wl,--no-whole-archive)
@@ -75,6 +76,9 @@ foreach(src ${tool_sources})
   endif()
   use_texts(${name})
   target_link_options(${name} PRIVATE ${winlink} -mconsole)
+  if(name MATCHES "^bench_")
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
 endforeach()
 
 if(unit_test_sources)

@@ -9,7 +9,7 @@ static_assert(sizeof prevSongPath == kPathSize, "the shown song's path is a song
 LineSlot lineSlots[2];
 uint32_t playPosMs;
 uint32_t backgroundPosMs;
-uint32_t lastPosMs = 65535;
+uint32_t lastPosMs = kNoFramePosition;
 int32_t hostPlayState;
 char prevSongPath[500];
 int32_t shownPlaylistIndex;
@@ -29,7 +29,7 @@ void resetFrameState() {
     memset(lineSlots, 0, sizeof lineSlots);
     playPosMs = 0;
     backgroundPosMs = 0;
-    lastPosMs = 65535;
+    lastPosMs = kNoFramePosition;
     hostPlayState = 0;
     memset(prevSongPath, 0, sizeof prevSongPath);
     shownPlaylistIndex = 0;

@@ -18,7 +18,10 @@ extern uint32_t playPosMs;         // the corrected play position of the current
 extern uint32_t backgroundPosMs;   // the player's position with the drift correction only: the
                                    // animation behind the lyrics follows the music, not the
                                    // MIDI delay of the lyrics
-extern uint32_t lastPosMs;         // the previous frame's; 65535 before the first frame
+// lastPosMs before the first frame of a song: far enough from a song's start that the first
+// frame is taken as a jump and places the slots.
+enum : uint32_t { kNoFramePosition = 65535 };
+extern uint32_t lastPosMs;         // the previous frame's; kNoFramePosition before the first frame
 extern int32_t hostPlayState;      // 0 stopped, 1 playing, 3 paused
 extern char prevSongPath[500];     // the song whose lyrics are shown
 extern int32_t shownPlaylistIndex;

@@ -20,7 +20,7 @@ uint32_t correctForDrift(uint32_t posMs, int32_t delayCtrl, int32_t ctrlTimeMs, 
 uint32_t correctForMidiDelay(uint32_t posMs, int32_t useSoft, int32_t softDelayMs, int32_t isMidi);
 
 // 1 when the position moved more than half a second either way since the last frame, and during
-// the first half second of a song (which includes the first frame, where lastPosMs is 65535).
+// the first half second of a song (which includes the first frame, where lastPosMs is kNoFramePosition).
 int isPositionJump(uint32_t posMs, uint32_t lastPosMs);
 
 // Start time (centiseconds) of row `row`, or kNoTime for any row outside 0..lastLine, so that

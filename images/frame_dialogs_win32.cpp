@@ -237,7 +237,7 @@ static int bringIntoPictureFolder(HWND dialog, char path[kPathSize]) {
     if (isInsideFolder(path, folder)) return 1;
     char question[2 * kPathSize + 128];
     snprintf(question, sizeof question, kTextCopyPictureQuestion, path, folder);
-    if (MessageBoxA(dialog, question, "zizodo", MB_YESNO | MB_ICONWARNING) != IDYES) {
+    if (MessageBoxA(dialog, question, kTextBoxCaption, MB_YESNO | MB_ICONWARNING) != IDYES) {
         showChooseBelowFolder(dialog);
         return 0;
     }

@@ -53,6 +53,10 @@ static size_t afterLastSeparator(const char *path, size_t length) {
     return after;
 }
 
+int lyricsSavePath(char *out, int32_t outSize, const char *lyricsPath) {
+    return replaceExtension(out, outSize, lyricsPath, "moa");
+}
+
 const char *fileNamePart(const char *path) { return path + afterLastSeparator(path, strlen(path)); }
 
 int joinFolderAndName(char *out, int32_t outSize, const char *folder, const char *name) {

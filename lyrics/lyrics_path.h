@@ -9,6 +9,9 @@
 // Returns 1, or 0 (and an empty `out`) when the result does not fit in `outSize` bytes.
 int replaceExtension(char *out, int32_t outSize, const char *path, const char *extension);
 
+// Where the lyrics read from `lyricsPath` are saved: the same name ending in ".moa".
+int lyricsSavePath(char *out, int32_t outSize, const char *lyricsPath);
+
 // The file name part of a path: the bytes after its last '\' (the whole path when it has none).
 const char *fileNamePart(const char *path);
 

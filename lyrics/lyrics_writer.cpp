@@ -221,7 +221,7 @@ int writeLyrics(const char *path, const char *defaultFont) {
     if (!lyricsLoaded) return failWrite(kTextWriteNoLyrics);
     char target[kPathSize];
     char temporary[kPathSize];
-    if (!replaceExtension(target, sizeof target, path, "moa")) return failWrite(kTextWritePathTooLong);
+    if (!lyricsSavePath(target, sizeof target, path)) return failWrite(kTextWritePathTooLong);
     if (isReadOnlyFile(target)) return failWrite(kTextWriteReadOnly);
 
     // The temporary file is created before anything else, so a place that cannot be written

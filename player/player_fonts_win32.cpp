@@ -12,10 +12,10 @@ HFONT createPlainFont(const char *face, int height, int weight, int italic) {
 }
 
 void createPlayerFonts(const char *face) {
-    lyricFont = createPlainFont(face, 32, 500, 0);
-    titleFont = createPlainFont(face, 42, 800, 1);
-    smallFont = createPlainFont(face, 16, 800, 1);
-    largeFont = createPlainFont(face, 64, 500, 0);
+    lyricFont = createPlainFont(face, kDefaultLyricFontHeight, FW_MEDIUM, 0);
+    titleFont = createPlainFont(face, kTitleFontHeight, FW_EXTRABOLD, 1);
+    smallFont = createPlainFont(face, kSmallFontHeight, FW_EXTRABOLD, 1);
+    largeFont = createPlainFont(face, kLargeFontHeight, FW_MEDIUM, 0);
 }
 
 static void deleteFont(HFONT *font) {

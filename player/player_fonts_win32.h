@@ -2,6 +2,15 @@
 #pragma once
 #include <windows.h>
 
+// The fonts' heights in pixels: the lyrics before a song sets its own, the song title, the small
+// texts (the clock, the reservation area), the large ones (the reservation notices).
+enum {
+    kDefaultLyricFontHeight = 32,
+    kTitleFontHeight = 42,
+    kSmallFontHeight = 16,
+    kLargeFontHeight = 64,
+};
+
 extern HFONT lyricFont;
 extern HFONT titleFont;
 extern HFONT smallFont;

@@ -70,7 +70,7 @@ static void createSongFont() {
         strncmp(created.lfFaceName, lyrics.fontName, LF_FACESIZE) == 0)
         return;
     if (lyricFont) DeleteObject(lyricFont);
-    lyricFont = createPlainFont(settings.DefaultFont, 32, FW_MEDIUM, 0);
+    lyricFont = createPlainFont(settings.DefaultFont, kDefaultLyricFontHeight, FW_MEDIUM, 0);
 }
 
 static void resetScreen() {
@@ -321,19 +321,8 @@ static void presentBackBuffer() {
     int keeping = keepsScreenPixels(primarySurface);
     int whole = !keeping || takeScreenDrawnOver(kScreenPresented, screen) || frame != presentedFrame ||
                 fs != presentedFontHeight;
-    if (whole) {
-        copyRowsToScreen(0, screenHeight());
-    } else {
-        int32_t upper = slotScreenRow(fs, 0, screenHeight()), lower = slotScreenRow(fs, 1, screenHeight());
-        int32_t top = upper < lower ? upper : lower, bottom = upper > lower ? upper : lower;
-        bottom += rowsOnScreen(bottom, fs + kBandMargin, screenHeight());
-        if (top <= kOverlayRows) {
-            copyRowsToScreen(0, bottom > kOverlayRows ? bottom : kOverlayRows);
-        } else {
-            copyRowsToScreen(0, kOverlayRows);
-            copyRowsToScreen(top, bottom);
-        }
-    }
+    PresentedRows rows = presentedRows(whole, fs, screenHeight());
+    for (int32_t i = 0; i < rows.count; i++) copyRowsToScreen(rows.spans[i].top, rows.spans[i].bottom);
     presentedFrame = frame;
     presentedFontHeight = fs;
     if (keeping) takeScreenDrawnOver(kScreenPresented, screen);  // its own copies do not spoil it

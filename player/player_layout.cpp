@@ -8,6 +8,15 @@ int32_t playerFontHeight(int32_t fontSize) {
     return fontSize;
 }
 
+PresentedRows presentedRows(int whole, int32_t fs, int32_t screenHeight) {
+    if (whole) return {1, {{0, screenHeight}, {0, 0}}};
+    int32_t upper = slotScreenRow(fs, 0, screenHeight), lower = slotScreenRow(fs, 1, screenHeight);
+    int32_t top = upper < lower ? upper : lower, bottom = upper > lower ? upper : lower;
+    bottom += rowsOnScreen(bottom, fs + kBandMargin, screenHeight);
+    if (top <= kOverlayRows) return {1, {{0, bottom > kOverlayRows ? bottom : kOverlayRows}, {0, 0}}};
+    return {2, {{0, kOverlayRows}, {top, bottom}}};
+}
+
 int32_t bandTop(int32_t fs, int32_t band) { return band * (fs + kBandMargin); }
 
 int32_t slotBandsHeight(int32_t fs) { return 2 * fs + 2 * kBandMargin - 1; }

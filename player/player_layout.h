@@ -19,6 +19,7 @@ enum {
     kCurtainDelayMs = 3000,
     kClockHiddenFromMs = 1200000,  // 20 minutes
     kClockTextSize = 16,
+    kOverlayRows = 64,  // the screen rows the info overlay draws in, from the top
 
     // The reservation area at the top right (displayWidth wide, cut by the screen), the band of
     // the reserved song's title screen and the place of the idle text.
@@ -51,6 +52,18 @@ int32_t slotScreenColumn(int32_t lineWidth, int32_t fs, int32_t slot, int32_t sc
 
 // Number of rows of a copy of `rows` rows to screen row y that stay on the screen.
 int32_t rowsOnScreen(int32_t y, int32_t rows, int32_t screenHeight);
+
+struct RowSpan {
+    int32_t top, bottom;  // bottom excluded
+};
+struct PresentedRows {
+    int32_t count;
+    RowSpan spans[2];
+};
+
+// The rows of the back buffer an AnimMode frame copies to the screen: all of them when the frame
+// is presented whole; else the overlay's rows and the two slots' rows, in one span when they meet.
+PresentedRows presentedRows(int whole, int32_t fs, int32_t screenHeight);
 
 struct TextOrigin {
     int32_t x, y;

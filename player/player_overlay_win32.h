@@ -10,7 +10,8 @@
 #include <ddraw.h>
 #include <stdint.h>
 
-enum { kOverlayRows = 64 };  // the screen rows the overlay draws in, from the top
+#include "player/player_layout.h"
+
 
 // After the surfaces exist. Drawing as text every frame is chosen when the cache cannot be made,
 // or when the frame is drawn whole every time (drawWholeEveryFrame, to compare the two ways).

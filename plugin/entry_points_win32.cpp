@@ -28,6 +28,7 @@
 #include "skin/skin_win32.h"
 #include "lyrics/file_replace_win32.h"
 #include "recorder/recorder_state.h"
+#include "recorder/window_rules.h"
 #include "player/reservation.h"
 #include "plugin/window_win32.h"
 #include "resources/resource_ids.h"
@@ -135,16 +136,16 @@ static WindowShape recorderWindowShape(VisModule *module) {
     s.x = settings.win_x;
     s.y = settings.win_y;
     s.owner = module->hwndParent;
+    WindowBox size = recorderWindowSize(WindowMode{kRecorderModule, displayOnly, animEditActive}, displayWidth,
+                                        displayHeight);
+    s.width = size.width;
+    s.height = size.height;
     if (displayOnly) {
         s.menu = 0;
         s.style = WS_POPUP | WS_VISIBLE | WS_SYSMENU;
-        s.width = displayWidth;
-        s.height = displayHeight;
     } else {
         s.menu = animEditActive ? IDR_MENU_ANIMEDIT : IDR_MENU_RECORDER;
         s.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-        s.width = 420;
-        s.height = 340;
     }
     return s;
 }
@@ -209,13 +210,14 @@ static void startModule(int32_t module, ModuleQuitFn quit) {
     freeAnimationEdit(&animationEdit, NULL);  // the last Quit deleted the thumbnails
     setModuleQuit(quit);
     useWin32FileReplace();
+    resetSettingsReports();
 }
 
 static int playerHidCursor;
 
 static int __cdecl playerInit(VisModule *module) {
     if (bringExistingInstanceForward()) return 0;
-    startModule(0, playerQuit);
+    startModule(kPlayerModule, playerQuit);
     readPlayerSettings(module);
     initPictures(module->hDllInstance);
     if (!createModuleWindow(module, playerWindowShape(module))) return 0;
@@ -256,9 +258,11 @@ static void __cdecl playerQuit(VisModule *module) {
 
 static void centreRecorderPosition() {
     HDC screen = GetDC(NULL);
-    settings.win_x = (GetDeviceCaps(screen, HORZRES) - displayWidth) / 2;
-    settings.win_y = (GetDeviceCaps(screen, VERTRES) - displayHeight) / 2;
+    WindowBox box = centredOn(GetDeviceCaps(screen, HORZRES), GetDeviceCaps(screen, VERTRES), displayWidth,
+                              displayHeight);
     ReleaseDC(NULL, screen);
+    settings.win_x = box.x;
+    settings.win_y = box.y;
 }
 
 // The display-only window takes the skin's size and shape. Without one (none named, or one that
@@ -289,7 +293,7 @@ static int isOnSomeMonitor(int32_t x, int32_t y, int32_t width, int32_t height) 
 
 static int __cdecl recorderInit(VisModule *module) {
     if (bringExistingInstanceForward()) return 0;
-    startModule(1, recorderQuit);
+    startModule(kRecorderModule, recorderQuit);
     readRecorderSettings(module);
     initPictures(module->hDllInstance);
     displayOnly = settings.easy_print;

@@ -40,7 +40,6 @@
 #include "recorder/window_rules.h"
 #include "resources/texts.h"
 #include "resources/resource_ids.h"
-#include "resources/texts.h"
 #include "settings/settings.h"
 #include "settings/settings_dialog_win32.h"
 #include "settings/settings_win32.h"
@@ -75,7 +74,7 @@ static EditTarget editTarget() {
 }
 
 static int ask(HWND window, const char *question, UINT buttons) {
-    return MessageBoxA(window, question, "zizodo", buttons | MB_ICONEXCLAMATION);
+    return MessageBoxA(window, question, kTextBoxCaption, buttons | MB_ICONEXCLAMATION);
 }
 
 // Modal questions run their own message loop, in which frames and ticks go on: mouse tracking is
@@ -106,7 +105,7 @@ static void saveWithQuestion(HWND window) {
 }
 
 static void reloadLyrics(HWND window) {
-    if (activeModule == 1)
+    if (activeModule == kRecorderModule)
         loadRecorderSong(moduleOf(window), playlistIndex);
     else
         loadPlayerSongLyrics(moduleOf(window), playlistIndex);
@@ -183,15 +182,6 @@ static int32_t hostPlaylistLength(HWND window) {
     return (int32_t)queryHost(moduleOf(window), 0, kQueryPlaylistLength);
 }
 
-static void onReservationKey(HWND window, WPARAM key) {
-    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)
-        carryOutReservationWork(window, reservationDigitKey(reservation, (int32_t)(key - VK_NUMPAD0)));
-    else if (key == VK_RETURN)
-        carryOutReservationWork(window, reservationEnterKey(reservation, hostPlaylistLength(window)));
-    else if (key == VK_DELETE)
-        carryOutReservationWork(window, reservationDeleteKey(reservation));
-}
-
 static int32_t walkAnswerPosition(void *module) {
     return (int32_t)queryHost((VisModule *)module, 0, kQueryPlaylistPosition);
 }
@@ -225,71 +215,56 @@ static void onReservationTick(HWND window) {
 // [SECTION] Keys
 //-----------------------------------------------------------------------------
 
-static void copyBackBufferToScreen() {
-    if (activeModule == 0) showBackBuffer();
-}
-
 // Returns 1 when the key closed the window (nothing more may be done with it).
 static int onKeyDown(HWND window, WPARAM key) {
-    switch (key) {
-    case VK_ESCAPE:
-    case VK_F12:
-        if (escapeEndsTracking(windowModeNow(), recorder)) {
-            showStatus(kTextTrackingEnded);
-            endMouseTracking(recorder);
-            return 0;
-        }
-        PostMessageA(window, WM_CLOSE, 0, 0);
-        return 1;
-    case VK_F5: sendHostCommand(window, kCmdPrevious); break;
-    case VK_F6: sendHostCommand(window, kCmdPlay); break;
-    case VK_F7:
-        sendHostCommand(window, kCmdStop);
-        copyBackBufferToScreen();
+    KeyAction action = keyDownAction(windowModeNow(), recorder, (int32_t)key);
+    switch (action.command) {
+    case kKeyClosesWindow: PostMessageA(window, WM_CLOSE, 0, 0); return 1;
+    case kKeyEndsTracking:
+        showStatus(kTextTrackingEnded);
+        endMouseTracking(recorder);
         break;
-    case VK_F8: sendHostCommand(window, kCmdNext); break;
-    case VK_SPACE:
-        recorder.lyricLock = 1;
-        if (activeModule == 0) {
-            copyBackBufferToScreen();
-            postHostCommand(window, kCmdStop);
-        }
+    case kKeySendsHostCommand: sendHostCommand(window, action.value); break;
+    case kKeyPostsHostCommand: postHostCommand(window, action.value); break;
+    case kKeyStopsAndShows:
+        sendHostCommand(window, action.value);
+        showBackBuffer();
         break;
-    case VK_LEFT: postHostCommand(window, kCmdBack5s); break;
-    case VK_UP: postHostCommand(window, kCmdVolumeUp); break;
-    case VK_RIGHT:
-        postHostCommand(window, kCmdForward5s);
+    case kKeyShowsAndStops:
+        showBackBuffer();
+        postHostCommand(window, action.value);
+        break;
+    case kKeySkipsForward:
+        postHostCommand(window, action.value);
         for (LineSlot &slot : lineSlots) {
             slot.segment = 0;
             slot.wipedWidth = 0;
         }
         break;
-    case VK_DOWN: postHostCommand(window, kCmdVolumeDown); break;
-    case VK_DELETE:
-        // In the player the reservation input is cleared afterwards.
-        if (activeModule == 0)
-            lineSlots[0].dirty = lineSlots[1].dirty = 1;
-        else if (isEditingRecorder(windowModeNow()) && !animEditActive)
-            deleteTagAtPointer(editTarget());
+    case kKeyLocksLines: recorder.lyricLock = 1; break;
+    case kKeyDeletesTag: deleteTagAtPointer(editTarget()); break;
+    case kKeyReservesDigit: carryOutReservationWork(window, reservationDigitKey(reservation, action.value)); break;
+    case kKeyReservesSong:
+        carryOutReservationWork(window, reservationEnterKey(reservation, hostPlaylistLength(window)));
+        break;
+    case kKeyClearsReservation:
+        lineSlots[0].dirty = lineSlots[1].dirty = 1;
+        carryOutReservationWork(window, reservationDeleteKey(reservation));
         break;
     default: break;
     }
-    if (activeModule == 0) onReservationKey(window, key);
     return 0;
 }
 
 static void onKeyUp(WPARAM key) {
-    if (key == VK_SPACE) recorder.lyricLock = 0;
+    if (key == kKeySpace) recorder.lyricLock = 0;
 }
-
 
 static void openSongInfo(HWND window);
 
 // Keys 1 to 9 while an animation is edited: the key's picture from the play position on. A full
 // list of switches is said in the status bar; the recording stays as it was.
 static void pressPictureKeyInRecorder(int32_t slot) {
-    WindowMode mode = windowModeNow();
-    if (!isEditingRecorder(mode) || !mode.animEdit) return;
     int32_t before = animationEdit.switches.count;
     if (pressPictureKey(&animationEdit, slot, playPosMs)) {
         recorder.modified = 1;
@@ -298,25 +273,23 @@ static void pressPictureKeyInRecorder(int32_t slot) {
     }
 }
 
-// Character keys, upper and lower case alike, the same in both modules. The picture keys (1 to 9)
-// belong to the animation editing.
+// Character keys, upper and lower case alike, the same in both modules.
 static void onChar(HWND window, WPARAM ch) {
-    switch (ch >= 'A' && ch <= 'Z' ? ch + ('a' - 'A') : ch) {
-    case 'a': oneLineAdjust(editTarget()); break;
-    case 'i': openSongInfo(window); break;
-    case 'm': allLinesAdjust(editTarget()); break;
-    case 'z': undoEdit(editTarget()); break;
-    case 'q': recorder.scrollRequest = -1; break;
-    case 'w': recorder.scrollRequest = +1; break;
-    case 'r': reloadWithQuestion(window); break;
-    case 's': saveWithQuestion(window); break;
-    case 't':
-        if (settings.RunAfterMode) startMouseTracking(recorder);
-        break;
-    case 'x': quitWithQuestion(window); break;
+    KeyAction action = charAction(windowModeNow(), (int32_t)ch, settings.RunAfterMode);
+    switch (action.command) {
+    case kKeyAdjustsLine: oneLineAdjust(editTarget()); break;
+    case kKeyOpensSongInfo: openSongInfo(window); break;
+    case kKeyAdjustsAllLines: allLinesAdjust(editTarget()); break;
+    case kKeyUndoes: undoEdit(editTarget()); break;
+    case kKeyScrollsUp: recorder.scrollRequest = -1; break;
+    case kKeyScrollsDown: recorder.scrollRequest = +1; break;
+    case kKeyReloads: reloadWithQuestion(window); break;
+    case kKeySaves: saveWithQuestion(window); break;
+    case kKeyStartsTracking: startMouseTracking(recorder); break;
+    case kKeyQuits: quitWithQuestion(window); break;
+    case kKeyShowsPicture: pressPictureKeyInRecorder(action.value); break;
     default: break;
     }
-    if (ch >= '1' && ch <= '9') pressPictureKeyInRecorder((int32_t)(ch - '1'));
 }
 
 //-----------------------------------------------------------------------------
@@ -442,9 +415,10 @@ static void showContextMenu(HWND window) {
     AppendMenuA(menu, MF_STRING, CMD_SETTINGS, kTextMenuSettings);
     AppendMenuA(menu, MF_SEPARATOR, 0, NULL);
     AppendMenuA(menu, MF_STRING, CMD_QUIT, kTextMenuQuit);
+    enum { kMenuOffset = 8 };  // the menu opens up and left of the pointer, its first item under it
     POINT at;
     GetCursorPos(&at);
-    TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x - 8, at.y - 8, 0, window, NULL);
+    TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x - kMenuOffset, at.y - kMenuOffset, 0, window, NULL);
     DestroyMenu(menu);
 }
 
@@ -504,7 +478,7 @@ static void onMouseMove(HWND window, LPARAM at) {
     recorder.mouseY = (short)HIWORD(at);
     if (displayOnly && recorder.dragging) dragTo(window);
     if (isEditingRecorder(windowModeNow()) && isAboveLinesBottom(recorder.mouseY)) showStatus(hintAboveTheLines(recorder, settings.AnimMode));
-    if (activeModule != 1) return;
+    if (activeModule != kRecorderModule) return;
     updatePointerTargets(window, 1);
     if (recorder.trackingActive)
         trackPointer(window);
@@ -529,7 +503,7 @@ static void onLeftButtonUp() {
 }
 
 static void onRightButtonDown(HWND window) {
-    if (activeModule == 0) return;
+    if (activeModule == kPlayerModule) return;
     if (recorder.trackingActive) {
         switchTrackingRow(recorder);
         return;
@@ -562,7 +536,7 @@ static void onDropFiles(HWND window, HDROP drop) {
 static void onTick(HWND window) {
     hostPlayState = (int32_t)queryHost(moduleOf(window), 0, kQueryPlayState);
     if (recorder.pointerCountdown > 0 && --recorder.pointerCountdown == 0) hidePointer();
-    if (activeModule == 0 && !quitting) onReservationTick(window);
+    if (activeModule == kPlayerModule && !quitting) onReservationTick(window);
 }
 
 // While mouse tracking records, the pointer is held on the current row's line and can only move
@@ -589,7 +563,7 @@ static void onCreate(HWND window, CREATESTRUCTA *cs) {
     SetTimer(window, kTickTimer, kTickIntervalMs, NULL);
     tagEditStatusSink = showStatus;
     setStatusBar(NULL);
-    if (activeModule != 1 || skinLoaded || displayOnly) return;
+    if (activeModule != kRecorderModule || skinLoaded || displayOnly) return;
     InitCommonControls();
     setStatusBar(CreateWindowExA(0, STATUSCLASSNAMEA, kTextStatusBarStart, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
                                  window, (HMENU)IDC_STATUSBAR, module ? module->hDllInstance : NULL, NULL));
@@ -598,9 +572,9 @@ static void onCreate(HWND window, CREATESTRUCTA *cs) {
 static void onPaint(HWND window) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
-    if (activeModule == 1 && !quitting) paintRecorderWindow(window, dc);
+    if (activeModule == kRecorderModule && !quitting) paintRecorderWindow(window, dc);
     // Another window was over the player's screen: the next frame draws what it keeps there whole.
-    if (activeModule == 0 && !IsRectEmpty(&ps.rcPaint)) noteScreenDrawnWhole();
+    if (activeModule == kPlayerModule && !IsRectEmpty(&ps.rcPaint)) noteScreenDrawnWhole();
     EndPaint(window, &ps);
 }
 

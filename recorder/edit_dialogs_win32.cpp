@@ -15,7 +15,6 @@
 #include "settings/dialog_controls_win32.h"
 #include "settings/settings_file.h"
 
-static const char kBoxCaption[] = "zizodo";
 // The project's documentation: the user's guide that ships beside the plug-in.
 static const char kGuideFileName[] = "vis_karaoke_guide.txt";
 
@@ -53,7 +52,7 @@ static int runDialog(HINSTANCE instance, HWND owner, int resource, DLGPROC proce
 // 0, and the dialog cancelled with a word to the user, when another song was read meanwhile.
 static int isSameSong(HWND dialog, const EditDialog *state) {
     if (strncmp(state->song, prevSongPath, kPathSize) == 0 && state->playlist == shownPlaylistIndex) return 1;
-    MessageBoxA(dialog, kTextEditSongChanged, kBoxCaption, MB_OK | MB_ICONWARNING);
+    MessageBoxA(dialog, kTextEditSongChanged, kTextBoxCaption, MB_OK | MB_ICONWARNING);
     EndDialog(dialog, IDCANCEL);
     return 0;
 }
@@ -141,7 +140,7 @@ static void onLineEditOk(HWND dialog, EditDialog *state) {
     DialogControls controls = dialogControls(dialog);
     int32_t result = storeLineEditControls(&controls, *state->doc, state->row);
     if (result == kLineEditRefused) {
-        MessageBoxA(dialog, kTextNoLineText, kBoxCaption, MB_OK | MB_ICONWARNING);
+        MessageBoxA(dialog, kTextNoLineText, kTextBoxCaption, MB_OK | MB_ICONWARNING);
         SetFocus(GetDlgItem(dialog, IDC_LYRIC_TEXT));
         return;
     }
@@ -236,7 +235,7 @@ static void openHomepage(HWND dialog) {
     open.lpFile = path;
     open.nShow = SW_SHOWNORMAL;
     if (!guidePath(path, sizeof path) || GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES || !ShellExecuteExA(&open))
-        MessageBoxA(dialog, kTextHomepageFailed, kBoxCaption, MB_OK | MB_ICONWARNING);
+        MessageBoxA(dialog, kTextHomepageFailed, kTextBoxCaption, MB_OK | MB_ICONWARNING);
 }
 
 static INT_PTR CALLBACK aboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

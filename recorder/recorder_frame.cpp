@@ -1,8 +1,10 @@
 #include "recorder/recorder_frame.h"
 
+#include <stdio.h>
 #include <string.h>
 
 #include "display/play_position.h"
+#include "lyrics/lyrics_path.h"
 #include "resources/texts.h"
 
 //-----------------------------------------------------------------------------
@@ -61,6 +63,11 @@ void applyScrollRequest(LineSlot slots[2], const LyricsDocument &doc, int32_t *r
 //-----------------------------------------------------------------------------
 // Copies of the rendered line
 //-----------------------------------------------------------------------------
+
+int32_t recorderFontHeight(int32_t songFontHeight) {
+    if (songFontHeight < kMinLyricFontHeight) return kMinLyricFontHeight;
+    return songFontHeight > kMaxRecorderFontHeight ? kMaxRecorderFontHeight : songFontHeight;
+}
 
 int32_t boxFontHeight(const TextBox &box) {
     int64_t h = (int64_t)box.bottom - box.top - 8;
@@ -296,6 +303,14 @@ int32_t formatRecorderTitle(char *out, int32_t outSize, const SongInfo &info, in
     formatTimeTag(tag, sizeof tag, posMs);
     n = appendLiteral(out, outSize, n, " --- TIME ");
     return appendLiteral(out, outSize, n, tag);
+}
+
+int32_t formatSaveFailure(char *out, int32_t outSize, const char *lyricsPath, const char *reason) {
+    if (outSize <= 0) return 0;
+    char target[kPathSize] = "";
+    lyricsSavePath(target, sizeof target, lyricsPath);
+    int n = snprintf(out, (size_t)outSize, kTextLyricsNotSaved, target, reason);
+    return n < 0 ? 0 : (n < outSize ? n : outSize - 1);
 }
 
 int32_t formatSaveQuestion(char *out, int32_t outSize, const SongInfo &info, int animEdit) {

@@ -20,6 +20,7 @@ enum {
     kEditLineLeft = 16,  // the two wiped lines of the editor: x 16, y 16 and 48
     kEditLineTop = 16,
     kEditLineSpacing = 32,
+    kEditLineEraseBottom = 22,  // an editor line is erased down to row fs + 22 (its top at 16, 6 rows below it)
     kCaretLowerRowFrom = 40,  // pointer rows from here on mark the lower line
     kCaretAreaBottom = 78,    // pointer rows from here on mark nothing
     kCaretTextIndent = 24,
@@ -82,6 +83,9 @@ struct SlotCopies {
     BandCopy sung, unsung;
 };
 
+// The font height the recorder's frame lays out with: the song's, kept to what the memory
+// bitmap holds (kMinLyricFontHeight..kMaxRecorderFontHeight).
+int32_t recorderFontHeight(int32_t songFontHeight);
 // Font height of a display-only text box: its height less 8, within 2..kMaxRecorderFontHeight.
 int32_t boxFontHeight(const TextBox &box);
 
@@ -166,6 +170,9 @@ int32_t formatRecorderTitle(char *out, int32_t outSize, const SongInfo &info, in
 
 // "title/artist の変更を保存しますか？", or "title(anm) の変更を保存しますか？" for the image schedule.
 int32_t formatSaveQuestion(char *out, int32_t outSize, const SongInfo &info, int animEdit);
+
+// The message of a save that failed: where it went (lyricsSavePath) and the reason.
+int32_t formatSaveFailure(char *out, int32_t outSize, const char *lyricsPath, const char *reason);
 
 // Appends `text` (at most `textMax` bytes) to `out`, cut at a whole Shift-JIS character.
 int32_t appendWholeCharacters(char *out, int32_t outSize, int32_t length, const char *text, int32_t textMax);

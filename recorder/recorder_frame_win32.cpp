@@ -42,7 +42,6 @@
 #include "recorder/recorder_state.h"
 #include "recorder/tag_edit.h"
 #include "recorder/window_rules.h"
-#include "resources/texts.h"
 #include "settings/settings.h"
 #include "settings/settings_win32.h"
 
@@ -92,11 +91,7 @@ HFONT recorderTextBoxFont(int box) {
     return textBoxFonts[box & 1];
 }
 
-// The font height the frame lays out with, kept to what the 300-row bitmap holds.
-static int32_t frameFontHeight() {
-    if (lyricFontHeight < kMinLyricFontHeight) return kMinLyricFontHeight;
-    return lyricFontHeight > kMaxRecorderFontHeight ? kMaxRecorderFontHeight : lyricFontHeight;
-}
+static int32_t frameFontHeight() { return recorderFontHeight(lyricFontHeight); }
 
 // The display-only window's text boxes are the skin's lyric rectangles: the skin's own, the
 // defaults of a skin that has no positions file or could not be loaded, or none (nothing drawn)
@@ -133,10 +128,8 @@ SaveResult saveRecorderEdits(HWND owner) {
     if (animEditActive) return saveRecording(owner);
     if (!lyricsLoaded) return kNothingToSave;
     if (writeLyrics(lyricsPath, settings.DefaultFont)) return kSaved;
-    char target[kPathSize] = "";
-    replaceExtension(target, sizeof target, lyricsPath, "moa");
     char text[kPathSize + 200];
-    snprintf(text, sizeof text, kTextLyricsNotSaved, target, lyricsWriteFailure());
+    formatSaveFailure(text, sizeof text, lyricsPath, lyricsWriteFailure());
     showError(owner, text);
     return kSaveFailed;
 }
@@ -148,7 +141,7 @@ static int offerToSaveLeftSong() {
     if (!recorder.modified) return 1;
     char question[kSaveQuestionSize];
     formatSaveQuestion(question, sizeof question, lyrics.songInfo, animEditActive);
-    int answer = MessageBoxA(mainWindow, question, "zizodo", MB_YESNO | MB_ICONEXCLAMATION);
+    int answer = MessageBoxA(mainWindow, question, kTextBoxCaption, MB_YESNO | MB_ICONEXCLAMATION);
     if (quitting || !mainWindow) return 0;
     if (answer != IDYES) return 1;
     return saveRecorderEdits(mainWindow) != kSaveFailed;
@@ -257,7 +250,7 @@ static void eraseSlotPlace(HDC dc, int s, int32_t fs) {
     int32_t listTop = tagListTop(s) - kTagListEraseAbove;
     if (!animEditActive) eraseRect(dc, kTagListMargin, listTop, right - kTagListMargin, listTop + kTagListHeight);
     eraseRect(dc, kEditLineLeft, kEditLineTop + kEditLineSpacing * s, right - kEditLineLeft,
-              fs + 22 + kEditLineSpacing * s);
+              fs + kEditLineEraseBottom + kEditLineSpacing * s);
 }
 
 static void forgetSlotLine(LineSlot &slot) {

@@ -1,5 +1,7 @@
 #include "recorder/window_rules.h"
 
+#include "host/host_messages.h"
+
 #include <assert.h>
 
 #include "player/player_slot.h"
@@ -13,6 +15,58 @@ int isEditingRecorder(const WindowMode &mode) { return mode.module == kRecorderM
 
 int escapeEndsTracking(const WindowMode &mode, const RecorderState &state) {
     return isEditingRecorder(mode) && !mode.animEdit && state.trackingActive;
+}
+
+KeyAction keyDownAction(const WindowMode &mode, const RecorderState &state, int32_t key) {
+    int player = mode.module == kPlayerModule;
+    switch (key) {
+    case kKeyEscape:
+    case kKeyF12:
+        return {escapeEndsTracking(mode, state) ? kKeyEndsTracking : kKeyClosesWindow, 0};
+    case kKeyF5: return {kKeySendsHostCommand, kCmdPrevious};
+    case kKeyF6: return {kKeySendsHostCommand, kCmdPlay};
+    case kKeyF7: return {player ? kKeyStopsAndShows : kKeySendsHostCommand, kCmdStop};
+    case kKeyF8: return {kKeySendsHostCommand, kCmdNext};
+    case kKeySpace: return {player ? kKeyShowsAndStops : kKeyLocksLines, kCmdStop};
+    case kKeyLeft: return {kKeyPostsHostCommand, kCmdBack5s};
+    case kKeyRight: return {kKeySkipsForward, kCmdForward5s};
+    case kKeyUp: return {kKeyPostsHostCommand, kCmdVolumeUp};
+    case kKeyDown: return {kKeyPostsHostCommand, kCmdVolumeDown};
+    case kKeyDelete:
+        if (player) return {kKeyClearsReservation, 0};
+        return {isEditingRecorder(mode) && !mode.animEdit ? kKeyDeletesTag : kKeyDoesNothing, 0};
+    case kKeyReturn: return {player ? kKeyReservesSong : kKeyDoesNothing, 0};
+    default: break;
+    }
+    if (player && key >= kKeyNumpad0 && key <= kKeyNumpad9) return {kKeyReservesDigit, key - kKeyNumpad0};
+    return {kKeyDoesNothing, 0};
+}
+
+KeyAction charAction(const WindowMode &mode, int32_t ch, int32_t runAfterMode) {
+    if (ch >= '1' && ch <= '9')
+        return {isEditingRecorder(mode) && mode.animEdit ? kKeyShowsPicture : kKeyDoesNothing, ch - '1'};
+    switch (ch >= 'A' && ch <= 'Z' ? ch + ('a' - 'A') : ch) {
+    case 'a': return {kKeyAdjustsLine, 0};
+    case 'i': return {kKeyOpensSongInfo, 0};
+    case 'm': return {kKeyAdjustsAllLines, 0};
+    case 'z': return {kKeyUndoes, 0};
+    case 'q': return {kKeyScrollsUp, 0};
+    case 'w': return {kKeyScrollsDown, 0};
+    case 'r': return {kKeyReloads, 0};
+    case 's': return {kKeySaves, 0};
+    case 't': return {runAfterMode ? kKeyStartsTracking : kKeyDoesNothing, 0};
+    case 'x': return {kKeyQuits, 0};
+    default: return {kKeyDoesNothing, 0};
+    }
+}
+
+WindowBox recorderWindowSize(const WindowMode &mode, int32_t displayWidth, int32_t displayHeight) {
+    if (mode.displayOnly) return {0, 0, displayWidth, displayHeight};
+    return {0, 0, kRecorderWindowWidth, kRecorderWindowHeight};
+}
+
+WindowBox centredOn(int32_t screenWidth, int32_t screenHeight, int32_t width, int32_t height) {
+    return {(screenWidth - width) / 2, (screenHeight - height) / 2, width, height};
 }
 
 void endMouseTracking(RecorderState &state) {

@@ -10,7 +10,7 @@
 #include "lyrics/lyrics_document.h"
 #include "recorder/recorder_state.h"
 
-enum { kPlayerModule = 0, kRecorderModule = 1 };
+enum { kPlayerModule = 0, kRecorderModule = 1 };  // the module numbers the host's getModule takes
 
 // How the window runs: the module that owns it and the recorder's modes taken at its start.
 struct WindowMode {
@@ -27,8 +27,82 @@ int isEditingRecorder(const WindowMode &mode);
 // Esc and F12 end mouse tracking in the editing recorder while it records; otherwise they close
 // the window.
 int escapeEndsTracking(const WindowMode &mode, const RecorderState &state);
+
+// The virtual-key codes the window procedure handles (the platform's numbers).
+enum KeyCode {
+    kKeyReturn = 0x0D,
+    kKeyEscape = 0x1B,
+    kKeySpace = 0x20,
+    kKeyLeft = 0x25,
+    kKeyUp = 0x26,
+    kKeyRight = 0x27,
+    kKeyDown = 0x28,
+    kKeyDelete = 0x2E,
+    kKeyNumpad0 = 0x60,
+    kKeyNumpad9 = 0x69,
+    kKeyF5 = 0x74,
+    kKeyF6 = 0x75,
+    kKeyF7 = 0x76,
+    kKeyF8 = 0x77,
+    kKeyF12 = 0x7B,
+};
+
+// What a key does. The host commands go to the host as they are; the rest the window procedure
+// carries out.
+enum KeyCommand {
+    kKeyDoesNothing,
+    kKeyClosesWindow,
+    kKeyEndsTracking,       // mouse tracking stops; the window stays
+    kKeySendsHostCommand,   // sent and waited for (the host's previous, play, stop, next)
+    kKeyPostsHostCommand,   // posted (seeks and volume)
+    kKeyStopsAndShows,      // player's F7: the host stops (sent), then the back buffer goes to the screen
+    kKeyShowsAndStops,      // player's Space: the back buffer goes to the screen, then the stop (posted)
+    kKeySkipsForward,       // posted; the lines' wipes start again at the new position
+    kKeyLocksLines,         // recorder: no line moves on while the key is held
+    kKeyDeletesTag,         // the tag under the pointer
+    kKeyReservesDigit,      // player: a digit of a reservation number
+    kKeyReservesSong,       // player: the number typed is reserved
+    kKeyClearsReservation,  // player: the number typed is cleared and the lines redrawn
+    // Character keys
+    kKeyAdjustsLine,
+    kKeyAdjustsAllLines,
+    kKeyOpensSongInfo,
+    kKeyUndoes,
+    kKeyScrollsUp,
+    kKeyScrollsDown,
+    kKeyReloads,
+    kKeySaves,
+    kKeyStartsTracking,
+    kKeyQuits,
+    kKeyShowsPicture,       // while an animation is edited: picture `value` from the play position
+};
+
+struct KeyAction {
+    KeyCommand command;
+    int32_t value;  // the host command, the digit, or the picture (0 to 8)
+};
+
+// A key pressed (WM_KEYDOWN) in either module.
+KeyAction keyDownAction(const WindowMode &mode, const RecorderState &state, int32_t key);
+// A character typed (WM_CHAR), upper and lower case alike. `runAfterMode`: the setting that allows
+// mouse tracking.
+KeyAction charAction(const WindowMode &mode, int32_t ch, int32_t runAfterMode);
 // Tracking stops and is not resumed after questions.
 void endMouseTracking(RecorderState &state);
+
+// ---- The window ----
+
+enum { kRecorderWindowWidth = 420, kRecorderWindowHeight = 340 };  // the editor's window
+
+struct WindowBox {
+    int32_t x, y, width, height;
+};
+
+// The recorder's window size: the display-only window takes the display's (the skin's, or the
+// plain one's) size, the editor its own.
+WindowBox recorderWindowSize(const WindowMode &mode, int32_t displayWidth, int32_t displayHeight);
+// A box of `width` x `height` centred on a screen of `screenWidth` x `screenHeight`.
+WindowBox centredOn(int32_t screenWidth, int32_t screenHeight, int32_t width, int32_t height);
 
 // ---- Left button ----
 

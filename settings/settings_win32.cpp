@@ -20,7 +20,7 @@ struct ProfileFile {
     int writeFailed;
 };
 
-int writeFailureReported;  // once per module run: one box, not one per key
+int writeFailureReported;  // once per module run: one box, not one per key (reset at its start)
 
 // The library's full path and the settings file beside it. Fails when the path was cut short:
 // a truncated path would name some other file.
@@ -105,3 +105,5 @@ void writePlayerSettings(VisModule *module) {
 void writeRecorderSettings(VisModule *module) {
     writeModuleSettings(module, kRecorderSettings);
 }
+
+void resetSettingsReports() { writeFailureReported = 0; }

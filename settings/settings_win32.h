@@ -7,3 +7,5 @@ void readPlayerSettings(VisModule *module);
 void readRecorderSettings(VisModule *module);
 void writePlayerSettings(VisModule *module);
 void writeRecorderSettings(VisModule *module);
+// At a module's start: a settings file that cannot be written is reported again, once.
+void resetSettingsReports();

@@ -329,11 +329,11 @@ void drawSkinText(HDC dc, const SkinRect &r, const char *text, int32_t length) {
     SetBkColor(dc, 0);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, skinLook.fontColor);
-    HFONT font = CreateFontA(skinTextHeight(r), 0, 0, 0, 300, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0,
+    HFONT font = CreateFontA(skinTextHeight(r), 0, 0, 0, FW_LIGHT, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0,
                              skinLook.fontName);
     if (!font) {
         SetTextColor(dc, RGB(255, 0, 0));
-        font = CreateFontA(8, 0, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, kTextDefaultFont);
+        font = CreateFontA(8, 0, 0, 0, FW_MEDIUM, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, kTextDefaultFont);
     }
     HGDIOBJ previous = SelectObject(dc, font);
     TextOutA(dc, r.left, r.top, text, fitSkinText(text, length, r, measureWithDc, dc));

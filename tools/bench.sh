@@ -10,6 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash tools/setup.sh >/dev/null
 SKIP_SETUP=1 bash tools/build.sh >/dev/null
+cmake --build build/mingw --target vis_karaoke_bench bench_lyrics bench_pictures bench_skin_region >/dev/null
 source tools/wine_env.sh
 start_wine_env
 trap stop_wine_env EXIT

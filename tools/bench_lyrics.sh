@@ -5,6 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 SKIP_SETUP=${SKIP_SETUP:-0} bash tools/build.sh >/dev/null
+cmake --build build/mingw --target bench_lyrics >/dev/null
 source tools/wine_env.sh
 export KARAOKE_XVFB=0
 mkdir -p build/bench

@@ -1,27 +1,53 @@
 #!/usr/bin/env bash
 # The whole test run: set-up, build, native unit tests and fuzzers (ASan/UBSan), the core tests
 # built with MinGW under Wine, and the end-to-end runs of the plug-in in the stand-in host.
-# One Xvfb and one Wine prefix serve the whole run; both are stopped at the end.
+# One Xvfb and one Wine prefix serve the whole run; both are stopped at the end. The native suites
+# run two at a time, beside the Wine unit binaries; each suite's and each end-to-end file's time
+# is printed in the summary.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+started=$SECONDS
 bash tools/setup.sh || exit 1
 SKIP_SETUP=1 bash tools/build.sh || exit 1
+build_seconds=$((SECONDS - started))
+
+# timed NAME COMMAND...: runs the command and prints its time under NAME (for the summary).
+timed() {
+  local name=$1 from=$SECONDS status
+  shift
+  "$@"
+  status=$?
+  echo "time: $name $((SECONDS - from)) s"
+  return $status
+}
+
+wine_unit_tests() {
+  local failed=0
+  echo "== core tests under Wine"
+  (cd build/mingw && timed "core tests under Wine" timeout 600 wine core_tests.exe --gtest_brief=1) || failed=1
+  echo "== Win32 layer tests under Wine"
+  (cd build/mingw && timed "Win32 layer tests under Wine" timeout 600 wine win32_tests.exe --gtest_brief=1) ||
+    failed=1
+  return $failed
+}
 
 run_suites() {
   local failed=0
-  echo "== native unit tests and fuzzers"
-  (cd build/native && ctest --output-on-failure) || failed=1
-
   source tools/wine_env.sh
   start_wine_env || return 1
   trap stop_wine_env EXIT
 
-  echo "== core tests under Wine"
-  (cd build/mingw && timeout 600 wine core_tests.exe --gtest_brief=1) || failed=1
-
-  echo "== Win32 layer tests under Wine"
-  (cd build/mingw && timeout 600 wine win32_tests.exe --gtest_brief=1) || failed=1
+  # The Wine unit binaries run beside the native suites; their output follows those's.
+  local wine_log
+  wine_log=$(mktemp)
+  wine_unit_tests >"$wine_log" 2>&1 &
+  local wine_pid=$!
+  echo "== native unit tests and fuzzers"
+  (cd build/native && timed "native unit tests and fuzzers" ctest -j2 --output-on-failure) || failed=1
+  wait $wine_pid || failed=1
+  cat "$wine_log"
+  rm -f "$wine_log"
 
   echo "== end-to-end"
   local t
@@ -29,17 +55,20 @@ run_suites() {
     [ -e "$t" ] || continue
     echo "-- $t"
     case "$t" in
-      *.py) KARAOKE_BUILD=build/mingw python3 "$t" || failed=1 ;;
-      *.sh) KARAOKE_BUILD=build/mingw bash "$t" || failed=1 ;;
+      *.py) KARAOKE_BUILD=build/mingw timed "$t" python3 "$t" || failed=1 ;;
+      *.sh) KARAOKE_BUILD=build/mingw timed "$t" bash "$t" || failed=1 ;;
     esac
   done
   if [ $failed = 0 ]; then echo "all suites passed"; else echo "some suites FAILED"; fi
   return $failed
 }
 
-# One line for the whole run: the suites' own counts added up (ctest, GoogleTest and ours), read
-# from the log once the pipeline writing it has ended.
+# The times, then one line for the whole run: the suites' own counts added up (ctest, GoogleTest
+# and ours), read from the log once the pipeline writing it has ended.
 summary() {
+  echo "== times"
+  echo "  set-up and build $build_seconds s"
+  sed -n 's/^time: /  /p' "$1"
   local counts
   counts=$(awk '
     /^([A-Za-z0-9 ]+: )?[0-9]+ passed, [0-9]+ failed/ { sub(/^[A-Za-z0-9 ]+: /, ""); p += $1; f += $3 }
@@ -47,7 +76,7 @@ summary() {
     /^\[  PASSED  \] [0-9]+ test/ { p += $4 }
     /^\[  FAILED  \] [0-9]+ test/ { f += $4 }
     END { print p + 0, f + 0 }' "$1")
-  echo "total: ${counts% *} passed, ${counts#* } failed"
+  echo "total: ${counts% *} passed, ${counts#* } failed, $((SECONDS - started)) s"
 }
 
 log=$(mktemp)

@@ -18,6 +18,28 @@ TEST(PlayerLayout, ScreenRowsAndBands) {
     }
 }
 
+TEST(PlayerLayout, RowsPresentedFromTheBackBuffer) {
+    struct Case {
+        const char *name;
+        int whole;
+        int32_t fs, screenHeight;
+        PresentedRows rows;
+    } cases[] = {
+        {"whole", 1, 32, 480, {1, {{0, 480}, {0, 0}}}},
+        {"font 32: overlay and both slots", 0, 32, 480, {2, {{0, 64}, {374, 458}}}},
+        {"font 110: the lower band cut by the screen", 0, 110, 480, {2, {{0, 64}, {117, 380}}}},
+        {"slots reaching into the overlay: one span", 0, 60, 240, {1, {{0, 190}, {0, 0}}}},
+    };
+    for (const Case &c : cases) {
+        PresentedRows rows = presentedRows(c.whole, c.fs, c.screenHeight);
+        ASSERT_EQ(rows.count, c.rows.count) << c.name;
+        for (int32_t i = 0; i < rows.count; i++) {
+            EXPECT_EQ(rows.spans[i].top, c.rows.spans[i].top) << c.name << " span " << i;
+            EXPECT_EQ(rows.spans[i].bottom, c.rows.spans[i].bottom) << c.name << " span " << i;
+        }
+    }
+}
+
 TEST(PlayerLayout, FontHeightStaysWithinTheSurface) {
     struct Case {
         int32_t fontSize, height;

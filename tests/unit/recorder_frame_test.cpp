@@ -1,6 +1,7 @@
 #include "recorder/recorder_frame.h"
 
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <string>
@@ -385,4 +386,24 @@ TEST(RecorderTexts, LongFieldsAreCutAtWholeCharacters) {
     EXPECT_EQ(std::string(question), std::string("T/A") + kTextSaveQuestionTail);
     formatSaveQuestion(question, sizeof question, infoOf("T", "A"), 1);
     EXPECT_EQ(strncmp(question, "T(anm) ", 7), 0);
+}
+
+TEST(RecorderFrame, SaveFailureNamesTheMoaFileItWentTo) {
+    struct Case {
+        const char *lyricsPath, *target;
+    } cases[] = {
+        {"C:\\songs\\a.txt", "C:\\songs\\a.moa"},
+        {"C:\\songs\\a.lrc", "C:\\songs\\a.moa"},
+        {"C:\\songs\\a.moa", "C:\\songs\\a.moa"},
+        {"C:\\songs\\a.mp3", "C:\\songs\\a.moa"},  // lyrics read from the song's own tail
+    };
+    for (const Case &c : cases) {
+        char text[600];
+        formatSaveFailure(text, sizeof text, c.lyricsPath, "disk full");
+        char expected[600];
+        snprintf(expected, sizeof expected, kTextLyricsNotSaved, c.target, "disk full");
+        EXPECT_STREQ(text, expected) << c.lyricsPath;
+    }
+    char small[16];
+    EXPECT_EQ(formatSaveFailure(small, sizeof small, "C:\\a.txt", "x"), 15);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "host/host_messages.h"
 #include "resources/texts.h"
 #include "tests/unit/player_test_song.h"
 
@@ -18,6 +19,97 @@ static RecorderState stateWith(int32_t tracking, int32_t hoverText = 0, int32_t 
     s.hoverText = hoverText;
     s.hoverTag = hoverTag;
     return s;
+}
+
+TEST(WindowRules, KeyTableOfBothModules) {
+    struct Case {
+        const char *name;
+        WindowMode mode;
+        int32_t tracking;
+        int32_t key;
+        KeyCommand command;
+        int32_t value;
+    } cases[] = {
+        {"player Esc", kPlayer, 0, kKeyEscape, kKeyClosesWindow, 0},
+        {"player F12", kPlayer, 1, kKeyF12, kKeyClosesWindow, 0},
+        {"editor Esc while tracking", kEditor, 1, kKeyEscape, kKeyEndsTracking, 0},
+        {"editor F12 idle", kEditor, 0, kKeyF12, kKeyClosesWindow, 0},
+        {"image schedule Esc", kAnimEdit, 1, kKeyEscape, kKeyClosesWindow, 0},
+        {"F5", kEditor, 0, kKeyF5, kKeySendsHostCommand, kCmdPrevious},
+        {"F6", kPlayer, 0, kKeyF6, kKeySendsHostCommand, kCmdPlay},
+        {"player F7", kPlayer, 0, kKeyF7, kKeyStopsAndShows, kCmdStop},
+        {"editor F7", kEditor, 0, kKeyF7, kKeySendsHostCommand, kCmdStop},
+        {"F8", kDisplayOnly, 0, kKeyF8, kKeySendsHostCommand, kCmdNext},
+        {"player Space", kPlayer, 0, kKeySpace, kKeyShowsAndStops, kCmdStop},
+        {"editor Space", kEditor, 0, kKeySpace, kKeyLocksLines, kCmdStop},
+        {"Left", kPlayer, 0, kKeyLeft, kKeyPostsHostCommand, kCmdBack5s},
+        {"Right", kEditor, 0, kKeyRight, kKeySkipsForward, kCmdForward5s},
+        {"Up", kEditor, 0, kKeyUp, kKeyPostsHostCommand, kCmdVolumeUp},
+        {"Down", kPlayer, 0, kKeyDown, kKeyPostsHostCommand, kCmdVolumeDown},
+        {"player Delete", kPlayer, 0, kKeyDelete, kKeyClearsReservation, 0},
+        {"editor Delete", kEditor, 0, kKeyDelete, kKeyDeletesTag, 0},
+        {"display-only Delete", kDisplayOnly, 0, kKeyDelete, kKeyDoesNothing, 0},
+        {"image schedule Delete", kAnimEdit, 0, kKeyDelete, kKeyDoesNothing, 0},
+        {"player Enter", kPlayer, 0, kKeyReturn, kKeyReservesSong, 0},
+        {"editor Enter", kEditor, 0, kKeyReturn, kKeyDoesNothing, 0},
+        {"player numpad 0", kPlayer, 0, kKeyNumpad0, kKeyReservesDigit, 0},
+        {"player numpad 9", kPlayer, 0, kKeyNumpad9, kKeyReservesDigit, 9},
+        {"editor numpad 5", kEditor, 0, kKeyNumpad0 + 5, kKeyDoesNothing, 0},
+        {"player letter A", kPlayer, 0, 'A', kKeyDoesNothing, 0},
+    };
+    for (const Case &c : cases) {
+        KeyAction a = keyDownAction(c.mode, stateWith(c.tracking), c.key);
+        EXPECT_EQ(a.command, c.command) << c.name;
+        EXPECT_EQ(a.value, c.value) << c.name;
+    }
+}
+
+TEST(WindowRules, CharacterKeysInEitherCase) {
+    struct Case {
+        WindowMode mode;
+        int32_t ch;
+        int32_t runAfterMode;
+        KeyCommand command;
+        int32_t value;
+    } cases[] = {
+        {kEditor, 'a', 0, kKeyAdjustsLine, 0},      {kEditor, 'A', 0, kKeyAdjustsLine, 0},
+        {kEditor, 'i', 0, kKeyOpensSongInfo, 0},    {kEditor, 'M', 0, kKeyAdjustsAllLines, 0},
+        {kEditor, 'z', 0, kKeyUndoes, 0},           {kPlayer, 'q', 0, kKeyScrollsUp, 0},
+        {kPlayer, 'W', 0, kKeyScrollsDown, 0},      {kEditor, 'r', 0, kKeyReloads, 0},
+        {kEditor, 'S', 0, kKeySaves, 0},            {kEditor, 'x', 0, kKeyQuits, 0},
+        {kEditor, 't', 1, kKeyStartsTracking, 0},   {kEditor, 'T', 0, kKeyDoesNothing, 0},
+        {kAnimEdit, '1', 0, kKeyShowsPicture, 0},   {kAnimEdit, '9', 0, kKeyShowsPicture, 8},
+        {kEditor, '1', 0, kKeyDoesNothing, 0},      {kPlayer, '5', 0, kKeyDoesNothing, 4},
+        {kAnimEdit, '0', 0, kKeyDoesNothing, 0},    {kEditor, 'b', 0, kKeyDoesNothing, 0},
+    };
+    for (const Case &c : cases) {
+        KeyAction a = charAction(c.mode, c.ch, c.runAfterMode);
+        EXPECT_EQ(a.command, c.command) << (char)c.ch;
+        if (c.command != kKeyDoesNothing) EXPECT_EQ(a.value, c.value) << (char)c.ch;
+    }
+}
+
+TEST(WindowRules, RecorderWindowSizeAndCentre) {
+    struct Case {
+        const char *name;
+        WindowMode mode;
+        int32_t displayWidth, displayHeight;
+        int32_t width, height;
+        int32_t centreX, centreY;  // on a 640 x 480 screen
+    } cases[] = {
+        {"editor", kEditor, 640, 480, 420, 340, 110, 70},
+        {"image schedule editor", kAnimEdit, 380, 81, 420, 340, 110, 70},
+        {"display-only, plain", kDisplayOnly, 380, 81, 380, 81, 130, 199},
+        {"display-only, skin larger than the screen", kDisplayOnly, 700, 500, 700, 500, -30, -10},
+    };
+    for (const Case &c : cases) {
+        WindowBox size = recorderWindowSize(c.mode, c.displayWidth, c.displayHeight);
+        EXPECT_EQ(size.width, c.width) << c.name;
+        EXPECT_EQ(size.height, c.height) << c.name;
+        WindowBox centred = centredOn(640, 480, size.width, size.height);
+        EXPECT_EQ(centred.x, c.centreX) << c.name;
+        EXPECT_EQ(centred.y, c.centreY) << c.name;
+    }
 }
 
 TEST(WindowRules, EscapeEndsTrackingOnlyInTheEditorWhileItRecords) {
