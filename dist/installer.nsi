@@ -1,7 +1,8 @@
 ; The setup program of the plug-in, built by tools/dist.sh:
-;   makensis -INPUTCHARSET UTF8 -DVERSION_NSH=<build>/version.nsh -DFILES=<folder of the files>
-;            -DOUTFILE=<setup.exe> installer.nsi
-; (version.nsh, written by CMake, defines VERSION and COPYRIGHT from the project's version.)
+;   makensis -INPUTCHARSET UTF8 -DVERSION_NSH=<build>/version.nsh -DTEXTS_NSH=<texts.nsh>
+;            -DFILES=<folder of the files> -DOUTFILE=<setup.exe> installer.nsi
+; version.nsh, written by CMake, defines VERSION and COPYRIGHT from the project's version;
+; texts.nsh the kTextSetup texts of resources/texts.def (tools/gen_texts.py --nsis).
 ;
 ; It copies the program files into the player's plug-in folder the user chooses (no folder is
 ; guessed; the last one used is offered again), writes an uninstaller beside them and registers it
@@ -14,16 +15,11 @@
 Unicode true
 !include MUI2.nsh
 
-!ifndef VERSION_NSH
-  !error "VERSION_NSH, FILES and OUTFILE must be defined"
-!endif
-!ifndef FILES
-  !error "VERSION_NSH, FILES and OUTFILE must be defined"
-!endif
-!ifndef OUTFILE
-  !error "VERSION_NSH, FILES and OUTFILE must be defined"
+!ifndef VERSION_NSH | TEXTS_NSH | FILES | OUTFILE
+  !error "VERSION_NSH, TEXTS_NSH, FILES and OUTFILE must be defined"
 !endif
 !include "${VERSION_NSH}"
+!include "${TEXTS_NSH}"
 
 !define PRODUCT "vis_karaoke"
 !define UNINSTALLER "vis_karaoke_uninstall.exe"
@@ -37,6 +33,7 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel highest
 InstallDir ""
 InstallDirRegKey HKCU "${SETTINGS_KEY}" "PluginFolder"
+BrandingText "${PRODUCT} ${VERSION}"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
 
@@ -44,27 +41,25 @@ VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=1041 "ProductName" "${PRODUCT}"
 VIAddVersionKey /LANG=1041 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1041 "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=1041 "FileDescription" "${PRODUCT} ${VERSION} セットアップ"
+VIAddVersionKey /LANG=1041 "FileDescription" "${kTextSetupDescription} ${VERSION}"
 VIAddVersionKey /LANG=1041 "LegalCopyright" "${COPYRIGHT}"
 
 !define MUI_ICON "${NSISDIR}\Contrib\Graphics\Icons\modern-install.ico"
 !define MUI_UNICON "${NSISDIR}\Contrib\Graphics\Icons\modern-uninstall.ico"
 
-!define MUI_DIRECTORYPAGE_TEXT_TOP "プレーヤーのプラグインフォルダ（他の vis_*.dll があるフォルダ）を選んでください。$\r$\n設定ファイル moa_amp.ini やスキン・歌詞・画像など、フォルダにあるユーザーのファイルはそのまま残ります。"
-!define MUI_DIRECTORYPAGE_TEXT_DESTINATION "プラグインフォルダ"
+!define MUI_DIRECTORYPAGE_TEXT_TOP "${kTextSetupFolderPrompt}"
+!define MUI_DIRECTORYPAGE_TEXT_DESTINATION "${kTextSetupFolderLabel}"
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE leaveFolderPage
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_TITLE "${PRODUCT} ${VERSION} をインストールしました"
-!define MUI_FINISHPAGE_TEXT "プレーヤーの視覚エフェクト（ビジュアライゼーション）の設定で「KARAOKE player」または「KARAOKE recorder」を選んでください。$\r$\n$\r$\n削除するには、Windows のプログラムの一覧から ${PRODUCT} を選ぶか、プラグインフォルダの ${UNINSTALLER} を実行します。"
+!define MUI_FINISHPAGE_TITLE "${kTextSetupDoneTitle}"
+!define MUI_FINISHPAGE_TEXT "${kTextSetupDoneText}"
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
 !insertmacro MUI_LANGUAGE "Japanese"
-
-!define IN_USE_TEXT "vis_karaoke.dll はプレーヤーで使用中です。プレーヤーを終了してから、もう一度実行してください。$\r$\n(vis_karaoke.dll is in use by a running player. Close the player and try again.)"
 
 ; Pushes 1 when the plug-in in $INSTDIR cannot be opened for writing (a running player has it
 ; loaded: Windows keeps a loaded library's file from being written), else 0. Asked before any
@@ -103,7 +98,7 @@ Function leaveFolderPage
   Call isPluginLoaded
   Pop $0
   StrCmp $0 1 0 done
-  MessageBox MB_OK|MB_ICONSTOP "${IN_USE_TEXT}"
+  MessageBox MB_OK|MB_ICONSTOP "${kTextSetupInUse}"
   Abort
 done:
 FunctionEnd
@@ -113,7 +108,7 @@ Section
   Call isPluginLoaded
   Pop $0
   StrCmp $0 1 0 copy
-  MessageBox MB_OK|MB_ICONSTOP "${IN_USE_TEXT}" /SD IDOK
+  MessageBox MB_OK|MB_ICONSTOP "${kTextSetupInUse}" /SD IDOK
   SetErrorLevel 2
   Quit
 copy:
@@ -141,7 +136,7 @@ Function un.onInit
   Call un.isPluginLoaded
   Pop $0
   StrCmp $0 1 0 done
-  MessageBox MB_OK|MB_ICONSTOP "${IN_USE_TEXT}" /SD IDOK
+  MessageBox MB_OK|MB_ICONSTOP "${kTextSetupInUse}" /SD IDOK
   SetErrorLevel 2
   Quit
 done:

@@ -31,7 +31,9 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
     for path in sys.argv[2:]:
         z.write(path, os.path.basename(path))
 PY
-makensis -V1 -INPUTCHARSET UTF8 -DVERSION_NSH="$root/build/mingw/version.nsh" -DFILES="$root/$out" \
+python3 tools/gen_texts.py --nsis kTextSetup resources/texts.def "$stage/texts.nsh"
+makensis -V1 -INPUTCHARSET UTF8 -DVERSION_NSH="$root/build/mingw/version.nsh" -DTEXTS_NSH="$stage/texts.nsh" \
+  -DFILES="$root/$out" \
   -DOUTFILE="$root/$out/vis_karaoke-$version-setup.exe" dist/installer.nsi
 
 i686-w64-mingw32-objdump -p "$out/vis_karaoke.dll" | grep 'DLL Name' | sed 's/^\s*/imports: /'
