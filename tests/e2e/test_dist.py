@@ -4,6 +4,7 @@ setup and uninstaller refusing while it is loaded, an install over it keeping th
 the uninstaller leaving only those."""
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -18,6 +19,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DIST = os.environ.get("KARAOKE_DIST", os.path.join(ROOT, "out", "dist"))
 PROGRAM_FILES = {"vis_karaoke.dll", "moa_skin.bmp", "moa_skin.txt", "vis_karaoke_guide.txt"}
 UNINSTALLER = "vis_karaoke_uninstall.exe"
+SETTINGS_KEY = "HKCU\\Software\\vis_karaoke"
 UNINSTALL_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\vis_karaoke"
 WINE_TIMEOUT = 120
 
@@ -124,7 +126,7 @@ def wait_for(condition, what, seconds=60):
 def test_setup_installs_upgrades_and_uninstalls():
     check(os.path.exists(SETUP), SETUP + " built")
     plugins, plugins_win = win_dir("dist_plugins")
-    subprocess.run(["rm", "-rf", plugins])
+    shutil.rmtree(plugins, ignore_errors=True)
     os.makedirs(plugins)
 
     # A silent install into a fresh folder.
@@ -140,6 +142,8 @@ def test_setup_installs_upgrades_and_uninstalls():
           and entry.get("UninstallString") == uninstall_command
           and entry.get("QuietUninstallString") == uninstall_command + " /S"
           and entry.get("InstallLocation") == plugins_win, "uninstall entry %r" % entry)
+    remembered = reg_values(SETTINGS_KEY)
+    check(remembered == {"PluginFolder": plugins_win}, "the folder remembered: %r" % remembered)
 
     # The player (the host) loads the installed plug-in and shows the user's lyrics; while it runs,
     # setup and the uninstaller (run in place, so that its exit code is its own) refuse.
@@ -148,7 +152,7 @@ def test_setup_installs_upgrades_and_uninstalls():
     with open(os.path.join(plugins, "user.moa"), "wb") as f:
         f.write(USER_MOA)
     host, host_win = win_dir("dist_host")
-    subprocess.run(["rm", "-rf", host])
+    shutil.rmtree(host, ignore_errors=True)
     os.makedirs(host)
     cmd = host_command(host, host_win, HOST_SCRIPT % plugins_win, plugins_win + "\\vis_karaoke.dll", module=1,
                        desktop=False)
@@ -169,12 +173,12 @@ def test_setup_installs_upgrades_and_uninstalls():
           "refused while loaded: setup %d, uninstaller %d" % (refused_setup, refused_uninstall))
     check(after == before, "nothing changed while loaded")
 
-    # An install over it (an older guide stands for an older version's files) replaces the
-    # program files and keeps the user's byte for byte.
+    # An install over it (an older guide stands for an older version's files), into the folder
+    # setup remembered, replaces the program files and keeps the user's byte for byte.
     user = {name: read(os.path.join(plugins, name)) for name in ("moa_amp.ini", "user.moa")}
     with open(os.path.join(plugins, "vis_karaoke_guide.txt"), "wb") as f:
         f.write(b"an older guide\r\n")
-    result = wine(SETUP, "/S", "/D=" + plugins_win)
+    result = wine(SETUP, "/S")
     check(result.returncode == 0, "second setup exit code %d" % result.returncode)
     upgraded = contents(plugins)
     check(set(upgraded) == PROGRAM_FILES | {UNINSTALLER} | set(user), "after the upgrade %r" % sorted(upgraded))
@@ -189,7 +193,7 @@ def test_setup_installs_upgrades_and_uninstalls():
     wait_for(lambda: not os.path.exists(os.path.join(plugins, UNINSTALLER)), "the uninstaller to finish")
     check(contents(plugins) == user, "only the user's files left: %r" % sorted(os.listdir(plugins)))
     check(reg_values(UNINSTALL_KEY) is None, "uninstall entry removed")
-    check(reg_values("HKCU\\Software\\vis_karaoke") is None, "the remembered folder removed")
+    check(reg_values(SETTINGS_KEY) is None, "the remembered folder removed")
 
 
 if __name__ == "__main__":
