@@ -61,24 +61,28 @@ VIAddVersionKey /LANG=1041 "LegalCopyright" "${COPYRIGHT}"
 
 !insertmacro MUI_LANGUAGE "Japanese"
 
-; Pushes 1 when the plug-in in $INSTDIR cannot be opened for writing (a running player has it
-; loaded: Windows keeps a loaded library's file from being written), else 0. Asked before any
-; file is touched, so a refusal never leaves half a plug-in.
+; Pushes 1 when a running player has the plug-in in $INSTDIR loaded, else 0: Windows refuses to
+; open a loaded library's file for writing with a sharing violation (32). Any other failure (no
+; right to write there) is left to the file copy, whose own message says so. Asked before any file
+; is touched, so a refusal never leaves half a plug-in.
 !macro DEFINE_IS_LOADED PREFIX
 Function ${PREFIX}isPluginLoaded
   Push $0
-  IfFileExists "$INSTDIR\vis_karaoke.dll" 0 free
-  ClearErrors
-  FileOpen $0 "$INSTDIR\vis_karaoke.dll" a
-  IfErrors loaded
-  FileClose $0
-free:
-  Pop $0
-  Push 0
-  Return
-loaded:
-  Pop $0
-  Push 1
+  Push $1
+  ; CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL)
+  System::Call 'kernel32::CreateFileW(w "$INSTDIR\vis_karaoke.dll", i 0x40000000, i 1, p 0, i 3, i 0, p 0) p .r0 ?e'
+  Pop $1
+  IntPtrCmp $0 -1 failed
+  System::Call 'kernel32::CloseHandle(p r0)'
+  StrCpy $0 0
+  Goto done
+failed:
+  StrCpy $0 0
+  IntCmp $1 32 0 done done
+  StrCpy $0 1
+done:
+  Pop $1
+  Exch $0
 FunctionEnd
 !macroend
 !insertmacro DEFINE_IS_LOADED ""
