@@ -30,6 +30,7 @@ add_library(vis_karaoke SHARED plugin/exports.def resources/karaoke.rc)
 set_target_properties(vis_karaoke PROPERTIES PREFIX "" OUTPUT_NAME vis_karaoke)
 target_link_libraries(vis_karaoke PRIVATE -Wl,--whole-archive win32layer -Wl,--no-whole-archive)
 target_link_options(vis_karaoke PRIVATE ${winlink} -s -Wl,--enable-stdcall-fixup -Wl,--kill-at)
+use_texts(vis_karaoke)
 
 file(GLOB standin_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/standin/*.cpp)
 # The benchmark build of the plug-in: the same code with its heap allocations counted
@@ -42,6 +43,7 @@ target_compile_options(vis_karaoke_bench PRIVATE ${winflags})
 target_link_libraries(vis_karaoke_bench PRIVATE -Wl,--whole-archive win32layer -Wl,--no-whole-archive)
 target_link_options(vis_karaoke_bench PRIVATE ${winlink} -Wl,--enable-stdcall-fixup
                     -Wl,--wrap=malloc -Wl,--wrap=calloc -Wl,--wrap=realloc)
+use_texts(vis_karaoke_bench)
 
 add_executable(karaoke_host ${standin_sources})
 target_compile_options(karaoke_host PRIVATE ${winflags})

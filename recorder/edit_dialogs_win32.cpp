@@ -7,11 +7,13 @@
 #include "recorder/edit_dialogs_win32.h"
 
 #include <shellapi.h>
+#include <stdio.h>
 #include <string.h>
 
 #include "display/line_slot.h"
 #include "resources/resource_ids.h"
 #include "resources/texts.h"
+#include "resources/version.h"
 #include "settings/dialog_controls_win32.h"
 #include "settings/settings_file.h"
 
@@ -239,7 +241,12 @@ static void openHomepage(HWND dialog) {
 }
 
 static INT_PTR CALLBACK aboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_INITDIALOG) return TRUE;
+    if (message == WM_INITDIALOG) {
+        char version[64];
+        snprintf(version, sizeof version, kTextAboutVersion, KARAOKE_VERSION);
+        SetDlgItemTextA(dialog, IDC_ABOUT_VERSION, version);
+        return TRUE;
+    }
     if (message != WM_COMMAND) return FALSE;
     switch (LOWORD(wParam)) {
     case IDOK:

@@ -79,6 +79,7 @@
 
 // About dialog 117
 #define IDC_ABOUT_HOMEPAGE 1039
+#define IDC_ABOUT_VERSION 1044
 
 // Frame definition dialog 115: row s (0..8) for the key s + 1
 #define IDC_FRAME_FILE_FIRST 1200    /* read-only edit of row s: 1200 + s */

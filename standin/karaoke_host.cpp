@@ -400,6 +400,15 @@ static void stepActivate(Step &s) {
 
 static void stepWait(Step &s) { pumpFor(s.n); }
 
+// until <path>: another program (a test) does something while the plug-in stays loaded and running
+// and creates the file when it is done. Meanwhile the host answers its queries as ever; the run's
+// timeout ends a wait for a file that never comes.
+static void stepUntil(Step &s) {
+    const char *path = wholeLine(s);
+    if (!path) return;
+    while (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) pumpFor(50);
+}
+
 static void stepLog(Step &s) {
     char *text = wholeLine(s);
     logLine("log %s", text ? text : "");
@@ -433,6 +442,7 @@ static const Verb kVerbs[] = {
     {"title", stepTitle, 1},           {"status", stepStatus, 1},
     {"windows", stepWindows, 1},       {"screen", stepScreen, 1},
     {"decoy", stepDecoy, 0},           {"wait", stepWait, 1},
+    {"until", stepUntil, 0},
     {"log", stepLog, 0},               {"bench", stepBench, 1},
     {"benchcopy", stepBenchCopy, 1},      {"benchpart", stepBenchPart, 1},
 };

@@ -4,13 +4,17 @@
 # against their parts timed alone on the plug-in's own surfaces (the benchmark build exports them),
 # with the heap allocations of a steady frame; the skin's window shape from runs against the
 # pixel-by-pixel way; background pictures against the JPEG library's own decode; the lyrics reader
-# and writer.
+# and writer; the size of the plug-in users get.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash tools/setup.sh >/dev/null
 SKIP_SETUP=1 bash tools/build.sh >/dev/null
 cmake --build build/mingw --target vis_karaoke_bench bench_lyrics bench_pictures bench_skin_region >/dev/null
+echo "== plug-in size (the DLL users get: stripped, C and C++ run-times and libjpeg linked in)"
+size=$(stat -c %s build/mingw/vis_karaoke.dll)
+awk -v size="$size" 'BEGIN { printf "%-34s %8d bytes = %6.1f KiB  goal <= 1024 KiB: %s\n", "vis_karaoke.dll",
+  size, size / 1024, size <= 1048576 ? "met" : "NOT met" }'
 source tools/wine_env.sh
 start_wine_env
 trap stop_wine_env EXIT

@@ -3,6 +3,11 @@
 hold the texts as code page 932 bytes, the same in the native and the Windows build.
 
     gen_texts.py TABLE HEADER
+    gen_texts.py --nsis PREFIX TABLE INCLUDE
+
+The second form writes the texts whose names start with PREFIX as `!define NAME "text"` lines in
+UTF-8 for the setup program's NSIS script (dist/installer.nsi), which is built with
+-INPUTCHARSET UTF8.
 
 Inside the quotes \\n, \\t, \\0, \\" and \\\\ are escapes; everything else is taken as written
 (printf formats included). Blank lines and lines starting with // are skipped. A malformed line,
@@ -103,24 +108,42 @@ def header(entries):
     return "\n".join(lines) + "\n"
 
 
+def nsis_string(text, name):
+    """An NSIS string literal: $ doubled, quotes and line ends as NSIS escapes."""
+    if "\0" in text:
+        raise TableError(f"{name}: an NSIS string cannot hold \\0")
+    escaped = {"$": "$$", '"': '$\\"', "\n": "$\\r$\\n", "\t": "$\\t"}
+    return '"' + "".join(escaped.get(ch, ch) for ch in text) + '"'
+
+
+def nsis_defines(entries, prefix):
+    lines = ["; Generated from resources/texts.def by tools/gen_texts.py: edit the table, not this file."]
+    for name, _, pieces in entries:
+        if name.startswith(prefix):
+            lines.append(f"!define {name} {nsis_string(''.join(ch for ch, _ in pieces), name)}")
+    return "\n".join(lines) + "\n"
+
+
 def main(argv):
-    if len(argv) != 3:
-        print("usage: gen_texts.py TABLE HEADER", file=sys.stderr)
+    nsis = len(argv) == 5 and argv[1] == "--nsis"
+    if len(argv) != 3 and not nsis:
+        print("usage: gen_texts.py TABLE HEADER | gen_texts.py --nsis PREFIX TABLE INCLUDE", file=sys.stderr)
         return 2
+    table, out = (argv[3], argv[4]) if nsis else (argv[1], argv[2])
     try:
-        entries = read_table(argv[1])
+        entries = read_table(table)
+        text = nsis_defines(entries, argv[2]) if nsis else header(entries)
     except (TableError, UnicodeDecodeError) as e:
         print(f"gen_texts: {e}", file=sys.stderr)
         return 1
-    text = header(entries)
     try:
-        with open(argv[2], encoding="utf-8") as f:
+        with open(out, encoding="utf-8") as f:
             if f.read() == text:
                 return 0  # unchanged: nothing that includes it is rebuilt
     except OSError:
         pass
-    os.makedirs(os.path.dirname(os.path.abspath(argv[2])), exist_ok=True)
-    with open(argv[2], "w", encoding="utf-8") as f:
+    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
+    with open(out, "w", encoding="utf-8") as f:
         f.write(text)
     return 0
 

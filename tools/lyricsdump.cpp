@@ -3,6 +3,7 @@
 //
 //   lyricsdump [--recorder] [--lyrics-path DIR] [--default-font NAME] [--default-font-size N]
 //              [--title TEXT] [--write OUT] SONG_PATH
+//   lyricsdump --version    prints "lyricsdump <the plug-in's version>"
 //
 // Output: one field per line, TAB-separated, LF line ends, text bytes as they are (Shift-JIS). How
 // the file was read (format, encoding, characters replaced, word tags merged) goes to stderr.
@@ -19,6 +20,7 @@
 #include "lyrics/lyrics_path.h"
 #include "lyrics/lyrics_writer.h"
 #include "resources/texts.h"
+#include "resources/version.h"
 
 namespace {
 
@@ -112,6 +114,10 @@ void printDocument() {
 
 int main(int argc, char **argv) {
     _setmode(_fileno(stdout), _O_BINARY);  // lines end with LF alone
+    if (argc == 2 && strcmp(argv[1], "--version") == 0) {
+        printf("lyricsdump %s\n", KARAOKE_VERSION);
+        return 0;
+    }
     Arguments args;
     if (int status = parseArguments(argc, argv, &args)) return status;
 

@@ -10,7 +10,7 @@ export DEBIAN_FRONTEND=noninteractive
 need_pkgs=()
 want=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 xvfb locales fonts-ipafont-gothic eyed3 id3v2
       nasm cmake ninja-build imagemagick googletest clang llvm libclang-rt-14-dev x11-utils dpkg-dev
-      libjpeg62-turbo-dev libjpeg-turbo-progs)
+      libjpeg62-turbo-dev libjpeg-turbo-progs nsis)
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
   rm -f "$deps/.apt-updated"

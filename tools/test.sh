@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The whole test run: set-up, build, native unit tests and fuzzers (ASan/UBSan), the core tests
-# built with MinGW under Wine, and the end-to-end runs of the plug-in in the stand-in host.
+# The whole test run: set-up, build (with the zip and the setup program of tools/dist.sh), native
+# unit tests and fuzzers (ASan/UBSan), the core tests built with MinGW under Wine, and the
+# end-to-end runs of the plug-in in the stand-in host and of the setup program.
 # One Xvfb and one Wine prefix serve the whole run; both are stopped at the end. The native suites
 # run two at a time, beside the Wine unit binaries; each suite's and each end-to-end file's time
 # is printed in the summary.
@@ -10,6 +11,8 @@ cd "$root"
 started=$SECONDS
 bash tools/setup.sh || exit 1
 SKIP_SETUP=1 bash tools/build.sh || exit 1
+dist_log=$(SKIP_SETUP=1 bash tools/dist.sh 2>&1) || { echo "$dist_log"; exit 1; }
+echo "${dist_log##*$'\n'}"
 build_seconds=$((SECONDS - started))
 
 # timed NAME COMMAND...: runs the command and prints its time under NAME (for the summary).

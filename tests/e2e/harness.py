@@ -5,15 +5,18 @@ plug-in, so the settings file beside it starts fresh. The environment (WINEPREFI
 KARAOKE_BUILD) is set by tools/test.sh, which starts one Xvfb and one Wine prefix per run.
 """
 import os
+import re
 import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import traceback
 
 PREFIX = os.environ.get("WINEPREFIX", "")
 BUILD = os.environ.get("KARAOKE_BUILD", "build/mingw")
 HOST_TIMEOUT = 90
+WINE_ENV = dict(os.environ, WINEDEBUG="-all", LC_ALL="ja_JP.UTF-8")
 
 
 def win_dir(name):
@@ -106,22 +109,29 @@ def run_host(name, script, module=0, desktop=True, realtime=False, keep=False, s
         unix, win = fresh_dir(name)
     if setup:
         setup(unix)
+    cmd = host_command(unix, win, script, win + "\\vis_karaoke.dll", module, desktop, realtime, timeout)
+    subprocess.run(cmd, env=WINE_ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return read_run(unix, win)
+
+
+def host_command(unix, win, script, dll, module=0, desktop=True, realtime=False, timeout=HOST_TIMEOUT - 10):
+    """Writes `script` into the folder (unix, win) and returns the command line running it in the
+    host on `dll` (a Windows path), logging into the same folder."""
     script = script.replace("$DIR", win)
     with open(os.path.join(unix, "steps.script"), "w", encoding="utf-8") as f:
         f.write(script)
     host = os.path.abspath(os.path.join(BUILD, "karaoke_host.exe"))
-    args = [host, "--dll", win + "\\vis_karaoke.dll", "--module", str(module), "--log",
-            win + "\\host.log", "--timeout", str(timeout)]
+    args = [host, "--dll", dll, "--module", str(module), "--log", win + "\\host.log", "--timeout", str(timeout)]
     if realtime:
         args.append("--realtime")
     args.append(win + "\\steps.script")
-    cmd = ["wine"]
+    cmd = ["timeout", str(HOST_TIMEOUT), "wine"]
     if desktop:
         cmd += ["explorer", "/desktop=karaoke,640x480"]
-    cmd += args
-    env = dict(os.environ, WINEDEBUG="-all", LC_ALL="ja_JP.UTF-8")
-    subprocess.run(["timeout", str(HOST_TIMEOUT)] + cmd, env=env, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
+    return cmd + args
+
+
+def read_run(unix, win):
     log = os.path.join(unix, "host.log")
     lines = []
     if os.path.exists(log):
@@ -130,12 +140,30 @@ def run_host(name, script, module=0, desktop=True, realtime=False, keep=False, s
     return Run(lines, unix, win)
 
 
+def project_version():
+    """(major, minor, patch): the version of the CMake project, which the built files carry."""
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    with open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8") as f:
+        found = re.search(r"project\(karaoke VERSION (\d+)\.(\d+)\.(\d+)", f.read())
+    check(found is not None, "CMakeLists.txt names the project's version")
+    return tuple(int(n) for n in found.groups())
+
+
+def run_wine(args, timeout=60):
+    """Runs a Windows program under Wine and returns its exit code and output. The output goes
+    through files, not pipes: the first program of a run starts Wine's own services, which keep a
+    pipe open after the program ended."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        result = subprocess.run(["timeout", str(timeout), "wine"] + list(args), env=WINE_ENV, stdout=out,
+                                stderr=err)
+        out.seek(0)
+        err.seek(0)
+        return subprocess.CompletedProcess(result.args, result.returncode, out.read(), err.read())
+
+
 def lyricsdump(*args):
     """Runs lyricsdump.exe under Wine; its report is Shift-JIS on stdout."""
-    exe = os.path.abspath(os.path.join(BUILD, "lyricsdump.exe"))
-    env = dict(os.environ, WINEDEBUG="-all", LC_ALL="ja_JP.UTF-8")
-    return subprocess.run(["timeout", "60", "wine", exe] + list(args), env=env, stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE)
+    return run_wine([os.path.abspath(os.path.join(BUILD, "lyricsdump.exe"))] + list(args))
 
 
 class Bitmap:

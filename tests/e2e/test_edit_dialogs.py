@@ -4,7 +4,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import Bitmap, check, lyricsdump, main, run_host, with_files  # noqa: E402
+from harness import Bitmap, check, lyricsdump, main, project_version, run_host, with_files  # noqa: E402
 
 # Line 0 starts at 1:05.25; its list text is at (16, 96) of the window, its start tag's label at
 # (16, 120), below the text. Line 1 starts at 1:09.00.
@@ -193,8 +193,9 @@ def test_seventy_five_seconds_count_as_such():
 
 
 def test_about_dialog():
-    run = edited("about", "dlg 0 capture $DIR\\about.bmp\nanswer ok\ncommand 40008\n")
+    run = edited("about", "dlg 0 capture $DIR\\about.bmp\ndlg 1044 read\nanswer ok\ncommand 40008\n")
     check(run.has("dialog バージョン情報"), "the about dialog opened", run)
+    check(run.has('control 1044 Static "バージョン %d.%d.%d"' % project_version()), "the project's version shown", run)
 
 
 if __name__ == "__main__":

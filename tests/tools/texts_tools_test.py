@@ -50,6 +50,14 @@ class Generator(unittest.TestCase):
                 generate(table)
             self.assertIn(message, str(caught.exception))
 
+    def test_setup_texts_become_nsis_defines(self):
+        with tempfile.TemporaryDirectory() as d:
+            table = os.path.join(d, "texts.def")
+            with open(table, "w", encoding="utf-8") as f:
+                f.write('TEXT(kTextSetupA, "閉じて$1\\n\\"x\\"\\t.")\nTEXT(kTextOther, "x")\n')
+            lines = gen_texts.nsis_defines(gen_texts.read_table(table), "kTextSetup").splitlines()
+        self.assertEqual(lines[1:], ['!define kTextSetupA "閉じて$$1$\\r$\\n$\\"x$\\"$\\t."'])
+
 
 class Check(unittest.TestCase):
     def offenders(self, source, escapes_count=True):
