@@ -18,6 +18,9 @@ target_compile_options(gtest PRIVATE ${sanitize})
 target_compile_options(gtest_main PRIVATE ${sanitize})
 
 add_executable(core_tests ${unit_test_sources})
+# The test files are compiled a batch at a time: the test framework's headers dominate their
+# build, and each batch reads them once.
+set_target_properties(core_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
 target_compile_definitions(core_tests PRIVATE TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
 target_compile_options(core_tests PRIVATE ${warn} -g)
 target_link_libraries(core_tests PRIVATE core gtest_main gtest)

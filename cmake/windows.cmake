@@ -86,9 +86,13 @@ endforeach()
 if(unit_test_sources)
   add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   add_executable(core_tests ${unit_test_sources})
+  # As natively, a batch of files at a time; GCC takes the batch's files for headers and would
+  # warn about fixtures in anonymous namespaces.
+  set_target_properties(core_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   target_compile_definitions(core_tests PRIVATE TEST_DATA_DIR="../../tests/data")
   # GoogleTest's assertion macros are if/else statements: "if (c) EXPECT_EQ(...);" is fine.
-  target_compile_options(core_tests PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter -Wno-dangling-else ${fpflags})
+  target_compile_options(core_tests PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter -Wno-dangling-else
+                         -Wno-subobject-linkage ${fpflags})
   target_link_libraries(core_tests PRIVATE core gtest_main gtest)
   target_link_options(core_tests PRIVATE ${winlink})
   use_texts(core_tests)
@@ -98,7 +102,9 @@ endif()
 file(GLOB win32_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*_test.cpp)
 if(win32_test_sources AND unit_test_sources)
   add_executable(win32_tests ${win32_test_sources})
-  target_compile_options(win32_tests PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter -Wno-dangling-else)
+  set_target_properties(win32_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  target_compile_options(win32_tests PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter -Wno-dangling-else
+                         -Wno-subobject-linkage)
   target_link_libraries(win32_tests PRIVATE win32layer gtest_main gtest)
   target_link_options(win32_tests PRIVATE ${winlink})
   use_texts(win32_tests)

@@ -10,6 +10,12 @@
 
 #include "tests/unit/lyrics_test_support.h"
 
+// Found by argument lookup for the record, which lives in the global namespace.
+static bool operator==(const FrameSwitch &a, const FrameSwitch &b) { return a.time == b.time && a.number == b.number; }
+
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace animation_edit_test {
+
 // A folder of files that exist, and thumbnails counted as they are made.
 struct FakeFiles {
     std::set<std::string> present;
@@ -41,7 +47,6 @@ static std::vector<FrameSwitch> switchesOf(const SwitchList &list) {
     return std::vector<FrameSwitch>(list.entries, list.entries + list.count);
 }
 
-static bool operator==(const FrameSwitch &a, const FrameSwitch &b) { return a.time == b.time && a.number == b.number; }
 
 static std::string written(const AnimationEdit &edit, const char *folder) {
     static char buffer[kMaxWrittenAnimationBytes];
@@ -456,3 +461,5 @@ TEST(AnimationSave, WritesBesideTheSongOrNothing) {
     EXPECT_EQ(kAnimationNotSaved, saveAnimation(*edit, ""));  // no song folder
     remove(target.c_str());
 }
+
+}  // namespace animation_edit_test

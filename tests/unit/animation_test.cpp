@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace animation_test {
+
 static std::unique_ptr<AnimationFile> readText(const std::string &text) {
     std::unique_ptr<AnimationFile> file(new AnimationFile);
     readAnimationFile(text.data(), (int32_t)text.size(), file.get());
@@ -147,3 +150,5 @@ TEST(FrameList, FirstFrameWithTheNumberOrTheFirstFrame) {
     EXPECT_EQ(0, frameIndexFor(frames, 3, 9));
     EXPECT_EQ(0, frameIndexFor(frames, 0, 7));
 }
+
+}  // namespace animation_test

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace background_test {
+
 TEST(BackgroundCandidates, FourInOrder) {
     BackgroundCandidates c;
     listBackgroundCandidates("D:\\pics\\", "C:\\music\\song.mp3", "C:\\plugins\\back.bmp", &c);
@@ -100,3 +103,5 @@ TEST(AnimationBackground, SongCandidatesThenTheDefault) {
     EXPECT_EQ(0, chooseAnimationCandidate(songCandidates(), FakeLoader::load, &none));
     EXPECT_EQ(4u, none.tried.size());
 }
+
+}  // namespace background_test

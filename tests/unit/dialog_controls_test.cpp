@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace dialog_controls_test {
+
 namespace {
 
 // A font list as the dialog holds it; entries named "" cannot be read.
@@ -52,3 +55,5 @@ TEST(FontChoice, EmptyListKeepsTheName) {
     EXPECT_EQ(chooseFontEntry(empty.view(), "Arial"), kFontEntryAdded);
     EXPECT_EQ(chooseFontEntry(empty.view(), ""), 0);
 }
+
+}  // namespace dialog_controls_test

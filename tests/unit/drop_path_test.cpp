@@ -4,6 +4,9 @@
 
 #include <string>
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace drop_path_test {
+
 TEST(DropPath, SongOfTheSameName) {
     struct Case {
         const char *dropped, *song;
@@ -35,3 +38,5 @@ TEST(DropPath, LongPathIsCutToTheBuffer) {
     songPathForDroppedFile(out, longPath.c_str());
     EXPECT_EQ(std::string(kDropPathSize - 1, 'a'), out);
 }
+
+}  // namespace drop_path_test

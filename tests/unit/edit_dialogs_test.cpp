@@ -10,6 +10,9 @@
 #include "tests/unit/lyrics_test_support.h"
 #include "tests/unit/player_test_song.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace edit_dialogs_test {
+
 namespace {
 
 // Shift-JIS "メ": its trail byte 0x81 has the value of a lead byte.
@@ -291,3 +294,5 @@ TEST(AfterAnEdit, LineEditDropsTheUndoRecordsTouchingItsLine) {
     EXPECT_EQ(state.undoCount, 3) << "a new time keeps the undo records";
     EXPECT_EQ(slots[1].dirty, 1);
 }
+
+}  // namespace edit_dialogs_test

@@ -5,6 +5,9 @@
 #include "images/picture_fold.h"
 #include "tests/unit/jpeg_test_support.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace jpeg_decode_test {
+
 static const JpegLimits kQuiet = {kPictureLimits.maxPixels, kPictureLimits.maxScans, kPictureLimits.maxMemory, 1};
 
 static int decodeInto(const std::vector<unsigned char> &bytes, OwnedBuffer &out, int32_t W, int32_t H,
@@ -154,3 +157,5 @@ TEST(JpegDecode, ReadsFromAStream) {
     EXPECT_TRUE(fromStream == fromMemory);
     EXPECT_EQ(0, decodeJpegStream(nullptr, {640, 480, fromStream.buffer}, kQuiet));
 }
+
+}  // namespace jpeg_decode_test

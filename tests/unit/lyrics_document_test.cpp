@@ -5,6 +5,9 @@
 #include "lyrics/lyrics_document.h"
 #include "lyrics_test_support.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace lyrics_document_test {
+
 using ClosingTag = LyricsTest;
 using FormatTimeTag = LyricsTest;
 using SortLines = LyricsTest;
@@ -104,3 +107,5 @@ TEST(ShiftJis, WholeCharacterPrefix) {
     for (const Case &c : cases)
         EXPECT_EQ(wholeCharacterPrefix(c.text, (int32_t)strlen(c.text), c.limit), c.prefix) << c.limit;
 }
+
+}  // namespace lyrics_document_test

@@ -5,6 +5,9 @@
 #include "lyrics/lyrics_reader.h"
 #include "lyrics_test_support.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace lyrics_embedded_test {
+
 using EmbeddedSearch = LyricsTest;
 
 // The block found in a song tail, as its bytes and form ("" when there is none).
@@ -108,3 +111,5 @@ TEST_F(EmbeddedSearch, Lyrics3FixtureReadsAsTheSong) {
     snprintf(songPath, sizeof songPath, "%s", "no/such/song.mp3");
     EXPECT_EQ(readLyrics(kEmbeddedLyricsSource, testReadOptions()), 0);
 }
+
+}  // namespace lyrics_embedded_test

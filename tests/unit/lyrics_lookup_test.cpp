@@ -9,6 +9,9 @@
 #include "lyrics_test_support.h"
 #include "resources/texts.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace lyrics_lookup_test {
+
 using LoadLyrics = LyricsTest;
 
 // A host with a one-song playlist (or an empty one) that records the status texts.
@@ -172,3 +175,5 @@ TEST_F(LoadLyrics, LongPathsAreNotCut) {
     EXPECT_EQ(lyricsLoaded, 0);
     settings.Lyrics_path[0] = '\0';
 }
+
+}  // namespace lyrics_lookup_test

@@ -10,6 +10,9 @@
 #include "lyrics/text_encoding.h"
 #include "lyrics_test_support.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace lyrics_lrc_test {
+
 using LrcReading = LyricsTest;
 
 // Rows as the reader leaves them: a row closed by the next one is followed by a terminator (0:0);
@@ -229,3 +232,5 @@ TEST(Id3v2, TitleAndArtistInEachEncoding) {
             << c.what;
     }
 }
+
+}  // namespace lyrics_lrc_test

@@ -7,6 +7,9 @@
 #include "lyrics/lyrics_reader.h"
 #include "lyrics_test_support.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace lyrics_reader_test {
+
 using Paths = LyricsTest;
 using ReadLyrics = LyricsTest;
 using ReadMoa = LyricsTest;
@@ -192,3 +195,5 @@ TEST_F(ReadLyrics, MoaBeforeTxtBesideThePath) {
     remove((dir + "/song.txt").c_str());
     remove((dir + "/song.moa").c_str());
 }
+
+}  // namespace lyrics_reader_test

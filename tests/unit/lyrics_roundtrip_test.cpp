@@ -8,6 +8,9 @@
 #include "lyrics_test_support.h"
 #include "tests/full_document.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace lyrics_roundtrip_test {
+
 using LyricsRoundTrip = LyricsTest;
 
 namespace {
@@ -168,3 +171,5 @@ TEST_F(LyricsRoundTrip, FullDocumentSavedAndReadFromItsFile) {
     EXPECT_EQ(differences(saved, lyrics), "");
     remove(path.c_str());
 }
+
+}  // namespace lyrics_roundtrip_test

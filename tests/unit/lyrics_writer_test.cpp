@@ -9,6 +9,9 @@
 #include "lyrics/lyrics_writer.h"
 #include "lyrics_test_support.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace lyrics_writer_test {
+
 using WriteLyrics = LyricsTest;
 
 struct RowSpec {
@@ -213,3 +216,5 @@ TEST_F(WriteLyrics, ReadOnlyTargetIsRefused) {
     EXPECT_EQ(readFile(target), kEmptyHeader + "[01:02:03]la\r\n");
     remove(target.c_str());
 }
+
+}  // namespace lyrics_writer_test

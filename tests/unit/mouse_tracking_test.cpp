@@ -9,6 +9,9 @@
 #include "tests/unit/lyrics_test_support.h"
 #include "tests/unit/player_test_song.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace mouse_tracking_test {
+
 // Every byte is this many pixels wide.
 static int32_t pixelsPerByte = 10;
 static int onlyDisplay;  // the window is the display-only one
@@ -197,3 +200,5 @@ TEST_F(MouseTracking, NothingHappensUnlessTrackingRecords) {
         EXPECT_EQ(row(0), "abc|50:0") << c.name;
     }
 }
+
+}  // namespace mouse_tracking_test

@@ -4,6 +4,9 @@
 
 #include "tests/unit/picture_reference.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace picture_fold_test {
+
 // Folds the whole picture into `out`, fitted into W x H.
 static void foldPicture(const RgbPicture &source, int32_t W, int32_t H, OwnedBuffer &out) {
     std::vector<uint32_t> workspace(foldWorkspaceBytes(W, source.width) / 4);
@@ -138,3 +141,5 @@ TEST(PictureFold, EmptySourceOrAreaIsRefused) {
     EXPECT_EQ(0, beginFold(&fold, 0, 16, 10, 10, out.buffer, workspace));
     EXPECT_EQ(0u, foldWorkspaceBytes(16, 0));
 }
+
+}  // namespace picture_fold_test

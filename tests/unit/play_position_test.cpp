@@ -5,6 +5,9 @@
 
 #include "tests/unit/player_test_song.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace play_position_test {
+
 static LyricsDocument song;
 
 TEST(PlayerPosition, DriftAndMidiCorrections) {
@@ -112,3 +115,5 @@ TEST(FrameEvents, SongChangeAndFreshSlots) {
     EXPECT_EQ(slots[1].line, 1);
     EXPECT_EQ(slots[0].dirty + slots[1].dirty, 2);
 }
+
+}  // namespace play_position_test

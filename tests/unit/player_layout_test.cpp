@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace player_layout_test {
+
 TEST(PlayerLayout, ScreenRowsAndBands) {
     struct Case {
         int32_t fs, row0, row1, band3;
@@ -114,3 +117,5 @@ TEST(PlayerLayout, Clock) {
     formatPlayerClock(tiny, sizeof tiny, 63210, 1);
     EXPECT_STREQ(tiny, "01:");
 }
+
+}  // namespace player_layout_test

@@ -6,6 +6,9 @@
 #include "lyrics/lyrics_writer.h"
 #include "tests/unit/player_test_song.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace player_slot_test {
+
 static LyricsDocument song;
 
 static int32_t tenPixelsPerByte(void *, const char *, int32_t count) { return 10 * count; }
@@ -247,3 +250,5 @@ TEST(PlayerSlot, RowsPastTheEndShowNothingLateInTheSong) {
     EXPECT_EQ(result.maxRowSeen, 21);
     for (int row = 0; row < kMaxLines; row++) EXPECT_FALSE(result.rowsShown[row % 2][row]) << row;
 }
+
+}  // namespace player_slot_test

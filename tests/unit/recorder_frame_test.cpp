@@ -9,6 +9,9 @@
 #include "resources/texts.h"
 #include "tests/unit/player_test_song.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace recorder_frame_test {
+
 static LyricsDocument song;
 
 static int32_t tenPixelsPerByte(void *, const char *, int32_t count) { return 10 * count; }
@@ -407,3 +410,5 @@ TEST(RecorderFrame, SaveFailureNamesTheMoaFileItWentTo) {
     char small[16];
     EXPECT_EQ(formatSaveFailure(small, sizeof small, "C:\\a.txt", "x"), 15);
 }
+
+}  // namespace recorder_frame_test

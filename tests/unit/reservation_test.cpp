@@ -8,6 +8,9 @@
 
 #include "host/host_messages.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace reservation_test {
+
 // Keys written as text: digits, E for Enter, D for Delete.
 static std::string typeKeys(ReservationState &r, const char *keys, int32_t playlistLength,
                             uint32_t *lastFlags = nullptr) {
@@ -327,3 +330,5 @@ TEST(Reservation, DroppedReservationEndsTheTick) {
     EXPECT_EQ(t.loaded, -1);
     EXPECT_EQ(t.ticks(1), "[walk N load 1 notice ]");
 }
+
+}  // namespace reservation_test

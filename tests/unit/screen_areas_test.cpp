@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace screen_areas_test {
+
 static const ClipRect kOverlayRows = {0, 0, 640, 64};
 static const ClipRect kUpperRows = {0, 374, 640, 411};
 
@@ -47,3 +50,5 @@ TEST(ScreenAreas, KeptWipeCopiesOnlyWhatChanged) {
         if (s.from != s.to) EXPECT_EQ(c.want.sung, s.sung) << c.shown << " to " << c.now;
     }
 }
+
+}  // namespace screen_areas_test

@@ -10,6 +10,9 @@
 #include "settings/settings_file.h"
 #include "tests/unit/fake_dialog.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace settings_dialog_test {
+
 namespace {
 
 Settings sample() {
@@ -237,3 +240,5 @@ TEST(SettingsDialog, PreviewStampsLayerEachRow) {
 
     EXPECT_EQ(10u, previewStamps(l, stamps, 10));  // never past the caller's table
 }
+
+}  // namespace settings_dialog_test

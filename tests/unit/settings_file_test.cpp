@@ -9,6 +9,9 @@
 
 #include "resources/texts.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace settings_file_test {
+
 namespace {
 
 // An in-memory profile file that records every access in order.
@@ -279,3 +282,5 @@ TEST(SettingsFile, PathBesideLibrary) {
     EXPECT_EQ(0, pathBesideLibrary("C:\\abcdefghijklmnopq\\x.dll", "moa_amp.ini", out, sizeof out));
     EXPECT_STREQ("", out);
 }
+
+}  // namespace settings_file_test

@@ -8,6 +8,9 @@
 #include <random>
 #include <vector>
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace skin_bitmap_test {
+
 namespace {
 
 const uint32_t kWhite = 0xFFFFFF;
@@ -194,3 +197,5 @@ TEST(SkinRegion, UsableSizes) {
     EXPECT_FALSE(isSkinSizeUsable(0, 10));
     EXPECT_FALSE(isSkinSizeUsable(10, -1));
 }
+
+}  // namespace skin_bitmap_test

@@ -6,6 +6,9 @@
 
 #include <string>
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace skin_positions_test {
+
 static SkinLook lookFrom(const std::string &file) {
     SkinLook look;
     resetSkinLook(look, "Default Face");
@@ -155,3 +158,5 @@ TEST(SkinPositions, NothingToRead) {
     const char *two = "@TitlePos=1,2,3,4\n@font_color=1\n";
     EXPECT_EQ(2, readSkinPositions(look, two, (int32_t)strlen(two)));
 }
+
+}  // namespace skin_positions_test

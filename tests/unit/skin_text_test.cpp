@@ -6,6 +6,9 @@
 
 #include <string>
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace skin_text_test {
+
 namespace {
 
 // Ten pixels a byte; counts the measurements.
@@ -92,3 +95,5 @@ TEST(SkinText, PlayTime) {
     EXPECT_EQ(3, formatSkinTime(small, sizeof small, 65432, 1));
     EXPECT_STREQ("01:", small);
 }
+
+}  // namespace skin_text_test

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace surface_clip_test {
+
 TEST(SurfaceClip, FillIsClippedToTheDisplayColumns) {
     ClipRect r = clipFillRect(-10, 5, 700, 50, 640);
     EXPECT_EQ(0, r.left);
@@ -29,3 +32,5 @@ TEST(SurfaceClip, BlitCases) {
         EXPECT_EQ(7, p.y);
     }
 }
+
+}  // namespace surface_clip_test

@@ -10,6 +10,9 @@
 #include "tests/unit/lyrics_test_support.h"
 #include "tests/unit/player_test_song.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace tag_edit_test {
+
 static std::string lastStatus;
 static int statusCount;
 
@@ -439,3 +442,5 @@ TEST_F(TagEdit, UndoingEveryEditRestoresTheDocumentExactly) {
         }
     }
 }
+
+}  // namespace tag_edit_test

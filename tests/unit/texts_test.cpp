@@ -9,6 +9,9 @@
 
 #include <string>
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace texts_test {
+
 TEST(TextTable, HoldsCodePage932Bytes) {
     struct Case {
         const char *text;
@@ -32,3 +35,5 @@ TEST(TextTable, KeepsEscapesAndFormats) {
     EXPECT_EQ(std::string(kTextTagAdded).find("\"Z\""), 20u);  // after ten double-byte characters
     EXPECT_EQ(std::string(kTextLyricsLoaded).rfind("\"%s / %s\"  ", 0), 0u);
 }
+
+}  // namespace texts_test

@@ -8,6 +8,9 @@
 #include "resources/texts.h"
 #include "tests/unit/player_test_song.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace window_rules_test {
+
 static const WindowMode kEditor = {kRecorderModule, 0, 0};
 static const WindowMode kDisplayOnly = {kRecorderModule, 1, 0};
 static const WindowMode kAnimEdit = {kRecorderModule, 0, 1};
@@ -359,3 +362,5 @@ TEST_F(PointerTargetsTest, HintOfTheHoveredItem) {
     both.hoverText = 1;
     EXPECT_STREQ(pointerTargetHint(both), kTextHoverTagHint);  // shown last by the lists before
 }
+
+}  // namespace window_rules_test

@@ -19,6 +19,9 @@
 #include "resources/texts.h"
 #include "tests/unit/jpeg_test_support.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace pictures_test {
+
 namespace {
 
 enum { kWidth = 640, kHeight = 480 };
@@ -316,3 +319,5 @@ TEST_F(PictureFixture, ThumbnailOfAPictureAndOfAMissingOne) {
     DeleteDC(dc);
     ReleaseDC(NULL, screen);
 }
+
+}  // namespace pictures_test

@@ -15,6 +15,9 @@
 #include "resources/texts.h"
 #include "tests/win32/skin_region_reference.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace skin_region_test {
+
 namespace {
 
 const uint32_t kWhite = 0xFFFFFF;
@@ -229,3 +232,5 @@ TEST(SkinShape, RefusesWhatItCannotUse) {
     freeSkin();
     DeleteFileA(path.c_str());
 }
+
+}  // namespace skin_region_test
