@@ -127,6 +127,10 @@ static WindowShape playerWindowShape(VisModule *module) {
     return s;
 }
 
+static WindowBox recorderWindowBox() {
+    return recorderWindowSize(WindowMode{kRecorderModule, displayOnly, animEditActive}, displayWidth, displayHeight);
+}
+
 static WindowShape recorderWindowShape(VisModule *module) {
     WindowShape s;
     s.classStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
@@ -136,8 +140,7 @@ static WindowShape recorderWindowShape(VisModule *module) {
     s.x = settings.win_x;
     s.y = settings.win_y;
     s.owner = module->hwndParent;
-    WindowBox size = recorderWindowSize(WindowMode{kRecorderModule, displayOnly, animEditActive}, displayWidth,
-                                        displayHeight);
+    WindowBox size = recorderWindowBox();
     s.width = size.width;
     s.height = size.height;
     if (displayOnly) {
@@ -256,10 +259,20 @@ static void __cdecl playerQuit(VisModule *module) {
     destroyModuleWindow(module);
 }
 
+// The place saved is where the window is (moved by its title bar or dragged), not where it was
+// meant to open; a minimised window keeps the place it had.
+static void keepWindowPlace() {
+    RECT r;
+    if (!mainWindow || IsIconic(mainWindow) || !GetWindowRect(mainWindow, &r)) return;
+    settings.win_x = r.left;
+    settings.win_y = r.top;
+}
+
 static void centreRecorderPosition() {
+    WindowBox size = recorderWindowBox();
     HDC screen = GetDC(NULL);
-    WindowBox box = centredOn(GetDeviceCaps(screen, HORZRES), GetDeviceCaps(screen, VERTRES), displayWidth,
-                              displayHeight);
+    WindowBox box = centredOn(GetDeviceCaps(screen, HORZRES), GetDeviceCaps(screen, VERTRES), size.width,
+                              size.height);
     ReleaseDC(NULL, screen);
     settings.win_x = box.x;
     settings.win_y = box.y;
@@ -299,13 +312,14 @@ static int __cdecl recorderInit(VisModule *module) {
     displayOnly = settings.easy_print;
     animEditActive = settings.AnimEdit;
     loadRecorderSkin(module);
-    if (!isOnSomeMonitor(settings.win_x, settings.win_y, displayWidth, displayHeight)) centreRecorderPosition();
+    WindowBox size = recorderWindowBox();
+    int onMonitor = isOnSomeMonitor(settings.win_x, settings.win_y, size.width, size.height);
+    if (opensCentred(settings.win_x, settings.win_y, onMonitor)) centreRecorderPosition();
     if (!createModuleWindow(module, recorderWindowShape(module))) {
         freeSkin();
         return 0;
     }
     if (skinLoaded) applySkinRegion(mainWindow);
-    if (settings.win_x == 0 && settings.win_y == 0) centreRecorderPosition();
     ShowWindow(mainWindow, SW_SHOWNORMAL);
     UpdateWindow(mainWindow);
     SetFocus(mainWindow);
@@ -325,6 +339,7 @@ static void __cdecl recorderQuit(VisModule *module) {
     quitting = 1;
     moduleStarted = 0;
     quitPictures();
+    keepWindowPlace();
     writeRecorderSettings(module);
     quitRecorderFrame();
     destroyModuleWindow(module);

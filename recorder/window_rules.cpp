@@ -65,6 +65,10 @@ WindowBox recorderWindowSize(const WindowMode &mode, int32_t displayWidth, int32
     return {0, 0, kRecorderWindowWidth, kRecorderWindowHeight};
 }
 
+int opensCentred(int32_t savedX, int32_t savedY, int onSomeMonitor) {
+    return !onSomeMonitor || (savedX == 0 && savedY == 0);
+}
+
 WindowBox centredOn(int32_t screenWidth, int32_t screenHeight, int32_t width, int32_t height) {
     return {(screenWidth - width) / 2, (screenHeight - height) / 2, width, height};
 }

@@ -101,6 +101,9 @@ struct WindowBox {
 // The recorder's window size: the display-only window takes the display's (the skin's, or the
 // plain one's) size, the editor its own.
 WindowBox recorderWindowSize(const WindowMode &mode, int32_t displayWidth, int32_t displayHeight);
+// 1 when the window opens centred instead of at its saved place: none was saved (0, 0), or the
+// saved place is on no monitor (a monitor that is gone, a hand-edited file).
+int opensCentred(int32_t savedX, int32_t savedY, int onSomeMonitor);
 // A box of `width` x `height` centred on a screen of `screenWidth` x `screenHeight`.
 WindowBox centredOn(int32_t screenWidth, int32_t screenHeight, int32_t width, int32_t height);
 

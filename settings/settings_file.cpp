@@ -189,6 +189,7 @@ static void readNumberKey(const ProfileAccess *profile, const char *section,
     int32_t *field = numberField(s, info);
     int32_t fallback = info.missing == kKeepCurrentValue ? *field : info.fixedDefault;
     *field = clampToKeyRange(key, profile->getInt(profile->context, section, info.name, fallback));
+    if (key == kKeyDefaultFontSize && *field < kFontSizeReadable) *field = info.fixedDefault;
 }
 
 static void readColourKey(const ProfileAccess *profile, const char *section,

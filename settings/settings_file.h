@@ -108,6 +108,8 @@ enum {
     kSoftDelayMin = -1000, kSoftDelayMax = 1000,
     kCtrlTimeMin = -5000, kCtrlTimeMax = 5000,
     kFontSizeMin = 0, kFontSizeMax = 999,  // the three digits the font size box shows
+    kFontSizeReadable = 8,  // a smaller default font size is read as the default: lyrics of a few
+                            // pixels (or none: 0 is also what a garbled number reads as) help nobody
 };
 int32_t clampSetting(int32_t value, int32_t low, int32_t high);
 // `value` limited to the range of `key` (unchanged for keys without one).

@@ -84,22 +84,24 @@ def test_each_dialog_keeps_to_its_own_keys():
           "player boxes stored", run)
 
 
-def test_recorder_at_0_0_saves_the_centred_position():
-    # The display-only window (380 x 81) is centred in the 640 x 480 desktop at (130, 199).
-    run = run_host("settings_centre", "playlist C:\\songs\\a.mp3\ninit\nwindows\nquit\n", module=1,
-                   setup=with_files({"moa_amp.ini": "[KARAOKE recorder]\neasy_print=1\n"}))
-    check(any("| 0 0 380 81 |" in l for l in run.find("window ZizOdo")), "created at 0, 0", run)
-    recorder = read_ini(run)["KARAOKE recorder"]
-    check(recorder["win_x"] == "130" and recorder["win_y"] == "199", "the centred position is saved", run)
-
-
-def test_position_off_every_monitor_centres_the_window():
-    ini = "[KARAOKE recorder]\neasy_print=1\nwin_x=-30000\nwin_y=40000\n"
-    run = run_host("settings_offscreen", "playlist C:\\songs\\a.mp3\ninit\nwindows\nquit\n", module=1,
-                   setup=with_files({"moa_amp.ini": ini}))
-    check(any("| 130 199 380 81 |" in l for l in run.find("window ZizOdo")), "created in the centre", run)
-    recorder = read_ini(run)["KARAOKE recorder"]
-    check(recorder["win_x"] == "130" and recorder["win_y"] == "199", "the centred position is saved", run)
+def test_recorder_windows_open_centred_without_a_usable_place_and_save_where_they_are():
+    # 640 x 480 desktop: the display-only window (380 x 81) centred at (130, 199), the editor
+    # (420 x 340) at (110, 70).
+    cases = [
+        ("no place saved", "easy_print=1\n", "", "130 199 380 81", ("130", "199")),
+        ("off every monitor", "easy_print=1\nwin_x=-30000\nwin_y=40000\n", "", "130 199 380 81", ("130", "199")),
+        ("extreme place", "easy_print=1\nwin_x=-2147483648\nwin_y=-2147483648\n", "", "130 199 380 81",
+         ("130", "199")),
+        ("editor, no place saved", "", "", "110 70 420 340", ("110", "70")),
+        ("dragged", "easy_print=1\nwin_x=10\nwin_y=20\n", "press 30 30\ndrag 60 40\nrelease 60 40\n",
+         "10 20 380 81", ("40", "30")),
+    ]
+    for i, (name, ini, steps, created, saved) in enumerate(cases):
+        run = run_host("settings_place%d" % i, "playlist C:\\songs\\a.mp3\ninit\nwindows\n%squit\n" % steps,
+                       module=1, setup=with_files({"moa_amp.ini": "[KARAOKE recorder]\n" + ini}))
+        check(any(("| %s |" % created) in l for l in run.find("window ZizOdo")), name + ": created at " + created, run)
+        recorder = read_ini(run)["KARAOKE recorder"]
+        check((recorder["win_x"], recorder["win_y"]) == saved, name + ": saved where it is %s" % (saved,), run)
 
 
 def test_both_settings_dialogs_fit_a_640_by_480_screen():

@@ -238,7 +238,13 @@ TEST(SettingsFile, NumbersAreReadIntoTheRangeTheirDialogAllows) {
         uint8_t field;
         int32_t expected;
     } const cases[] = {
-        {kPlayerSettings, "KARAOKE player", "DefaultFontSize", "-1", kKeyDefaultFontSize, 0},
+        // A size no one can read, a garbled number among them, is the default size.
+        {kPlayerSettings, "KARAOKE player", "DefaultFontSize", "-1", kKeyDefaultFontSize, 32},
+        {kPlayerSettings, "KARAOKE player", "DefaultFontSize", "0", kKeyDefaultFontSize, 32},
+        {kPlayerSettings, "KARAOKE player", "DefaultFontSize", "2", kKeyDefaultFontSize, 32},
+        {kPlayerSettings, "KARAOKE player", "DefaultFontSize", "7", kKeyDefaultFontSize, 32},
+        {kPlayerSettings, "KARAOKE player", "DefaultFontSize", "x12", kKeyDefaultFontSize, 32},
+        {kPlayerSettings, "KARAOKE player", "DefaultFontSize", "8", kKeyDefaultFontSize, 8},
         {kPlayerSettings, "KARAOKE player", "DefaultFontSize", "1661992959", kKeyDefaultFontSize, kFontSizeMax},
         {kPlayerSettings, "KARAOKE player", "DefaultFontSize", "48", kKeyDefaultFontSize, 48},
         {kPlayerSettings, "KARAOKE player", "DisplayTitle", "2", kKeyDisplayTitle, 1},
