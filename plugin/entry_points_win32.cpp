@@ -44,6 +44,10 @@
 static void __cdecl playerConfig(VisModule *module);
 static int __cdecl playerInit(VisModule *module);
 static int __cdecl playerRender(VisModule *module);
+// What Init returns: 0 when the module runs; anything else tells the host it does not (what it
+// made is undone first), and the host calls no Quit for it.
+enum { kInitRuns = 0, kInitFailed = 1 };
+
 static void __cdecl playerQuit(VisModule *module);
 static void __cdecl recorderConfig(VisModule *module);
 static int __cdecl recorderInit(VisModule *module);
@@ -223,12 +227,15 @@ static int __cdecl playerInit(VisModule *module) {
     startModule(kPlayerModule, playerQuit);
     readPlayerSettings(module);
     initPictures(module->hDllInstance);
-    if (!createModuleWindow(module, playerWindowShape(module))) return 0;
+    if (!createModuleWindow(module, playerWindowShape(module))) {
+        playerQuit(module);
+        return kInitFailed;
+    }
     if (!enterFullScreen(module)) {
         ShowWindow(mainWindow, SW_MINIMIZE);
         SetFocus(mainWindow);
         playerQuit(module);
-        return 0;
+        return kInitFailed;
     }
     PAINTSTRUCT ps;
     BeginPaint(mainWindow, &ps);
@@ -240,7 +247,7 @@ static int __cdecl playerInit(VisModule *module) {
     loadPlayerSongLyrics(module, (int32_t)queryHost(module, 0, kQueryPlaylistPosition));
     ShowCursor(FALSE);
     playerHidCursor = 1;
-    return 0;
+    return kInitRuns;
 }
 
 static void __cdecl playerQuit(VisModule *module) {
@@ -316,8 +323,11 @@ static int __cdecl recorderInit(VisModule *module) {
     int onMonitor = isOnSomeMonitor(settings.win_x, settings.win_y, size.width, size.height);
     if (opensCentred(settings.win_x, settings.win_y, onMonitor)) centreRecorderPosition();
     if (!createModuleWindow(module, recorderWindowShape(module))) {
+        // Undone as Quit would, but the settings stay as the user's file has them.
+        quitPictures();
         freeSkin();
-        return 0;
+        moduleStarted = 0;
+        return kInitFailed;
     }
     if (skinLoaded) applySkinRegion(mainWindow);
     ShowWindow(mainWindow, SW_SHOWNORMAL);
@@ -329,7 +339,7 @@ static int __cdecl recorderInit(VisModule *module) {
     accelerators = LoadAcceleratorsA(module->hDllInstance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
     if (!accelerators) showError(NULL, kTextAcceleratorsFailed);
     InvalidateRect(mainWindow, NULL, FALSE);
-    return 0;
+    return kInitRuns;
 }
 
 static void __cdecl recorderQuit(VisModule *module) {

@@ -330,6 +330,12 @@ static void stepHostMode(Step &s) {
         setQueryMode(kQueriesAnswered);
 }
 
+// parent invalid | host: the module record's parent window is a handle no window has (a host
+// that gives a stale one), or the host window again.
+static void stepParent(Step &s) {
+    module->hwndParent = s.arg && !strcmp(s.arg, "invalid") ? (HWND)(UINT_PTR)0x7ffe : hostWindow;
+}
+
 static void stepPlaylistMode(Step &s) {
     setPlaylistMode(s.arg && !strcmp(s.arg, "fixed") ? kPlaylistFixed : kPlaylistWalks);
 }
@@ -423,6 +429,7 @@ struct Verb {
 static const Verb kVerbs[] = {
     {"playlist", stepPlaylist, 0},     {"select", stepSelect, 1},
     {"playlistmode", stepPlaylistMode, 0}, {"hostmode", stepHostMode, 0},
+    {"parent", stepParent, 0},
     {"state", stepState, 0},           {"hostcommand", stepHostCommand, 0},
     {"query", stepQuery, 0},           {"activate", stepActivate, 1},           {"init", stepInit, 1},
     {"config", stepConfig, 0},         {"quit", stepQuit, 1},

@@ -104,8 +104,9 @@ capture $DIR\\second.bmp
 quit
 """, module=module, setup=with_files(files))
         check(run.count("init 0") == 2 and run.has("end"), "both runs started and ended", run)
-        check(not Bitmap(run.file("first.bmp")).all_black(), "the first run shows the lyrics", run)
-        check(not Bitmap(run.file("second.bmp")).all_black(), "the second run shows them too", run)
+        first, second = Bitmap(run.file("first.bmp")), Bitmap(run.file("second.bmp"))
+        check(not first.all_black(), "the first run shows the lyrics", run)
+        check(first.data == second.data, "the second run shows exactly what the first did", run)
 
 
 def test_player_without_virtual_desktop_reports_and_tears_down():
@@ -115,6 +116,18 @@ def test_player_without_virtual_desktop_reports_and_tears_down():
     check(boxes == ["messagebox エラー | ディスプレイモードの変更に失敗しました。",
                     "messagebox エラー | DirectDrawの初期化に失敗しました。"], "two error boxes in order", run)
     check(run.lacks("window ZizOdo"), "the window is gone", run)
+    check(run.has("init 1"), "Init tells the host that the module does not run", run)
+    check(run.has("end"), "no crash", run)
+
+
+def test_recorder_that_cannot_make_its_window_reports_and_runs_after():
+    # A host that hands over a stale parent window: the window cannot be made. Init says so, leaves
+    # nothing behind, and the next Init with a usable parent runs.
+    run = run_host("recorder_noparent", "playlist C:\\songs\\a.mp3\nparent invalid\ninit\nwindows\n"
+                   "parent host\ninit\nwindows\nquit\n", module=1)
+    check(run.find("init ") == ["init 1", "init 0"], "the first Init failed, the second ran", run)
+    check(run.has("messagebox エラー | CreateWindowに失敗しました。"), "the failure is said", run)
+    check(run.count("window ZizOdo") == 1, "one window: the second run's", run)
     check(run.has("end"), "no crash", run)
 
 
