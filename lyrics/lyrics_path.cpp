@@ -57,6 +57,10 @@ int lyricsSavePath(char *out, int32_t outSize, const char *lyricsPath) {
     return replaceExtension(out, outSize, lyricsPath, "moa");
 }
 
+int lyricsRecoveryPath(char *out, int32_t outSize, const char *lyricsPath) {
+    return replaceExtension(out, outSize, lyricsPath, "recover.moa");
+}
+
 const char *fileNamePart(const char *path) { return path + afterLastSeparator(path, strlen(path)); }
 
 int joinFolderAndName(char *out, int32_t outSize, const char *folder, const char *name) {

@@ -12,6 +12,11 @@ int replaceExtension(char *out, int32_t outSize, const char *path, const char *e
 // Where the lyrics read from `lyricsPath` are saved: the same name ending in ".moa".
 int lyricsSavePath(char *out, int32_t outSize, const char *lyricsPath);
 
+// Where unsaved edits of the lyrics read from `lyricsPath` are kept when they could be neither
+// saved nor asked about: the same name ending in ".recover.moa" (a name the lookup never takes
+// for a song's own lyrics).
+int lyricsRecoveryPath(char *out, int32_t outSize, const char *lyricsPath);
+
 // The file name part of a path: the bytes after its last '\' (the whole path when it has none).
 const char *fileNamePart(const char *path);
 

@@ -348,6 +348,7 @@ static void __cdecl recorderQuit(VisModule *module) {
     if (quitting || !moduleStarted) return;
     quitting = 1;
     moduleStarted = 0;
+    keepUnsavedEdits(module);
     quitPictures();
     keepWindowPlace();
     writeRecorderSettings(module);

@@ -143,7 +143,10 @@ static int confirmClose(HWND window) {
     char question[kSaveQuestionSize];
     formatSaveQuestion(question, sizeof question, lyrics.songInfo, animEditActive);
     int answer = ask(window, question, MB_YESNOCANCEL);
-    if (answer == IDNO) return 1;
+    if (answer == IDNO) {
+        recorder.modified = 0;  // dropped by the user: Quit does not ask again
+        return 1;
+    }
     if (answer == IDYES && saveRecorderEdits(window) != kSaveFailed) {
         recorder.modified = 0;
         return 1;

@@ -36,6 +36,7 @@
 #include "skin/skin_win32.h"
 #include "lyrics/lyrics_document.h"
 #include "lyrics/lyrics_path.h"
+#include "lyrics/lyrics_reader.h"
 #include "lyrics/lyrics_writer.h"
 #include "resources/texts.h"
 #include "recorder/mouse_tracking.h"
@@ -134,6 +135,49 @@ SaveResult saveRecorderEdits(HWND owner) {
     return kSaveFailed;
 }
 
+// The lyrics into their recovery file, by the same temporary-file replace as a save.
+static int writeRecoveryFile() {
+    char path[kPathSize];
+    if (!lyricsLoaded || !lyricsRecoveryPath(path, sizeof path, lyricsPath)) return 0;
+    if (!writeLyrics(path, settings.DefaultFont)) return 0;
+    char text[kPathSize + 100];
+    snprintf(text, sizeof text, kTextRecoveryKept, path);
+    showStatus(text);
+    return 1;
+}
+
+void keepUnsavedEdits(VisModule *module) {
+    if (displayOnly || !recorder.modified) return;
+    recorder.trackingActive = 0;
+    if (mainWindow && IsWindow(mainWindow)) {
+        char question[kSaveQuestionSize];
+        formatSaveQuestion(question, sizeof question, lyrics.songInfo, animEditActive);
+        if (MessageBoxA(mainWindow, question, kTextBoxCaption, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return;
+        if (saveRecorderEdits(mainWindow) != kSaveFailed) return;
+    }
+    if (!animEditActive) writeRecoveryFile();
+}
+
+// A recovery file of the song just loaded: the user chooses to take its edits (they stay unsaved
+// until saved) or to drop them; either way it is not offered again.
+static void offerRecovery(VisModule *module) {
+    char path[kPathSize];
+    if (displayOnly || animEditActive || !lyricsLoaded) return;
+    if (!lyricsRecoveryPath(path, sizeof path, lyricsPath)) return;
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    if (MessageBoxA(mainWindow, kTextRecoveryQuestion, kTextBoxCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        ReadOptions options = {settings.DefaultFont, settings.DefaultFontSize, readerModeFor(1, 0, 0)};
+        if (readLyrics(path, options)) {
+            recorder.modified = 1;
+            showStatus(kTextRecoveryRestored);
+        } else {
+            loadSongLyrics(module, playlistIndex, readerModeFor(1, 0, recorder.trackingArmed));
+        }
+    }
+    DeleteFileA(path);
+}
+
 // Offers to save the changes of the song being left. Returns 0 when the frame must end: the save
 // failed (the changes stay and the question comes again with the next frame, until they are
 // saved or discarded) or the window closed meanwhile.
@@ -186,7 +230,10 @@ static int32_t createTextBoxFonts() {
 // The editing recorder keeps the blank lines of a ".txt" file; mouse tracking, when armed, records
 // the timing afresh. A new song starts a new undo history.
 void loadRecorderSong(VisModule *module, int32_t index) {
-    if (loadSongLyrics(module, index, readerModeFor(1, displayOnly, recorder.trackingArmed))) clearUndoHistory(recorder);
+    if (loadSongLyrics(module, index, readerModeFor(1, displayOnly, recorder.trackingArmed))) {
+        clearUndoHistory(recorder);
+        offerRecovery(module);
+    }
     // A "@font_size" line must not change the recorder's line height: it draws with its boxes' fonts.
     lyricFontHeight = createTextBoxFonts();
 }

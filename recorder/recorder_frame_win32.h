@@ -25,6 +25,11 @@ void renderRecorderFrame(VisModule *module);
 enum SaveResult { kSaveFailed = 0, kSaved = 1, kNothingToSave = 2 };
 SaveResult saveRecorderEdits(HWND owner);
 
+// At Quit: edits not saved yet are asked about as closing the window does (Yes saves them). Where
+// no question can be shown (the window is gone), or the save failed, the lyrics go to a recovery
+// file beside them, which the next load of the song offers to restore.
+void keepUnsavedEdits(VisModule *module);
+
 // Takes the caret and the hovered list items from the pointer (its move, or a frame whose lines
 // may have changed under it) into the recorder state. The hovered item's hint goes to the status
 // bar on a move, and in a frame when the item changed.

@@ -161,6 +161,35 @@ def test_read_only_lyrics_file_is_refused():
     os.chmod(run.file("a.moa"), 0o644)
 
 
+def test_host_quit_with_changes_asks_and_keeps_what_cannot_be_saved():
+    # Yes saves, No drops them, as closing the window does.
+    for answer, saved in (("yes", True), ("no", False)):
+        run = run_host("quit_" + answer, EDIT + "answer %s\nquit\n" % answer, module=1, setup=song_folder())
+        check(run.count(QUESTION) == 1, "Quit asked once", run)
+        with open(run.file("a.moa"), encoding="cp932") as f:
+            check(("[00:02:" in f.read()) == saved, "answer %s: saved %s" % (answer, saved), run)
+        check(not os.path.exists(run.file("a.recover.moa")), "no recovery file", run)
+
+    # A save that fails (a read-only file) leaves the edits in a recovery file beside the lyrics,
+    # which the next start offers; taken, they are the document's unsaved edits.
+    def read_only(unix_dir):
+        os.chmod(os.path.join(unix_dir, "a.moa"), 0o444)
+    run = run_host("quit_recover", EDIT + "answer yes\nanswer ok\nquit\n", module=1,
+                   setup=song_folder(extra=read_only))
+    check(len(run.find("messagebox エラー")) == 1, "the failed save is reported", run)
+    with open(run.file("a.recover.moa"), encoding="cp932") as f:
+        check("[00:02:" in f.read(), "the edits are in the recovery file", run)
+    os.chmod(run.file("a.moa"), 0o644)
+    run = run_host("quit_recover", "playlist $DIR\\a.mp3|a.mp3|240\nanswer yes\ninit\nstatus\nanswer yes\nchar s\nquit\n",
+                   module=1, keep=True)
+    check(run.has("messagebox zizodo | 保存されていない変更があります。復元しますか？"), "offered on the next start", run)
+    check(run.has("status 保存されていなかった変更を復元しました。"), "restored", run)
+    check(run.count(QUESTION) == 1, "the restored edits are unsaved: S asks", run)
+    with open(run.file("a.moa"), encoding="cp932") as f:
+        check("[00:02:" in f.read(), "and saves them", run)
+    check(not os.path.exists(run.file("a.recover.moa")), "the recovery file is not offered again", run)
+
+
 def test_save_with_nothing_to_save_is_quiet():
     # No lyrics for the song; then the animation editor without any edit. Save (40002) shows
     # nothing, and closing does not ask.
