@@ -10,6 +10,12 @@ SONG = ("@title=春の歌\r\n@artist=日本の歌手\r\n@words=作詞者\r\n\r\n
         "[00:01:00]はる[00:01:50]の[00:02:00]うた[00:03:00]\r\n"
         "[00:04:00]second [00:04:50]line\r\n"
         "[00:06:00]last line\r\n")
+# What saving that document gives: the header lines in the writer's own spelling after two empty
+# lines, the rows as they were.
+SAVED = ("\r\n\r\n@Title  = 春の歌\r\n@Artist = 日本の歌手\r\n@Words  = 作詞者\r\n\r\n"
+         "[00:01:00]はる[00:01:50]の[00:02:00]うた[00:03:00]\r\n"
+         "[00:04:00]second [00:04:50]line\r\n"
+         "[00:06:00]last line\r\n").encode("cp932")
 
 
 def test_recorder_loads_what_lyricsdump_reports():
@@ -29,7 +35,9 @@ def test_recorder_loads_what_lyricsdump_reports():
     check("title\t春の歌\n" in report and "artist\t日本の歌手\n" in report and "last_line\t2\n" in report,
           "lyricsdump's document: " + report)
     with open(run.file("song.moa"), "rb") as saved, open(run.file("dumped.moa"), "rb") as dumped:
-        check(saved.read() == dumped.read(), "the plug-in saved byte for byte what lyricsdump saved", run)
+        plugin_bytes, dumped_bytes = saved.read(), dumped.read()
+    check(plugin_bytes == SAVED, "the plug-in saved the document it loaded: %r" % plugin_bytes, run)
+    check(dumped_bytes == SAVED, "lyricsdump saved the same: %r" % dumped_bytes, run)
 
 
 if __name__ == "__main__":

@@ -117,8 +117,13 @@ def test_player_click_toggles_the_elapsed_time():
         bmp = Bitmap(run.file(name))
         return [bmp.pixel(x, y) for y in range(0, 64, 2) for x in range(0, 640, 2)]
 
-    check(band("first.bmp") != band("toggled.bmp"), "the click changes the top band", run)
-    check(band("back.bmp") == band("first.bmp"), "a second click brings it back", run)
+    def shows_overlay(name):  # the overlay's colour under the clock and the title
+        return any(close(p, (0x32, 0x32, 0x50)) for p in band(name))
+
+    check(shows_overlay("first.bmp"), "the elapsed time and title are shown at first", run)
+    check(not shows_overlay("toggled.bmp") and band("toggled.bmp") != band("first.bmp"),
+          "the click takes them away", run)
+    check(band("back.bmp") == band("first.bmp"), "a second click brings them back as they were", run)
 
 
 def test_player_switched_away_and_back_draws_its_lyrics_again():
