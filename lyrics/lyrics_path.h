@@ -4,6 +4,11 @@
 #pragma once
 #include <stdint.h>
 
+// The longest path the system's file calls take: MAX_PATH less its terminating zero. The writer
+// refuses a longer target before it creates anything: the replace and the clean-up of a temporary
+// file would fail on it and leave the temporary file behind.
+enum { kMaxSystemPathLength = 259 };
+
 // Copies `path` into `out` with the bytes after its last '.' (at index 1 or later) replaced by
 // `extension`; a path without such a '.' gets the extension appended without a dot.
 // Returns 1, or 0 (and an empty `out`) when the result does not fit in `outSize` bytes.

@@ -221,7 +221,8 @@ int writeLyrics(const char *path, const char *defaultFont) {
     if (!lyricsLoaded) return failWrite(kTextWriteNoLyrics);
     char target[kPathSize];
     char temporary[kPathSize];
-    if (!lyricsSavePath(target, sizeof target, path)) return failWrite(kTextWritePathTooLong);
+    if (!lyricsSavePath(target, sizeof target, path) || strlen(target) > kMaxSystemPathLength)
+        return failWrite(kTextWritePathTooLong);
     if (isReadOnlyFile(target)) return failWrite(kTextWriteReadOnly);
 
     // The temporary file is created before anything else, so a place that cannot be written
@@ -242,6 +243,7 @@ int writeLyrics(const char *path, const char *defaultFont) {
 }
 
 int writeFileReplacing(const char *target, const char *bytes, int32_t size) {
+    if (strlen(target) > kMaxSystemPathLength) return failWrite(kTextWritePathTooLong);
     if (isReadOnlyFile(target)) return failWrite(kTextWriteReadOnly);
     char temporary[kPathSize];
     FILE *file = createTemporaryBeside(target, temporary, sizeof temporary);

@@ -3,10 +3,13 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "lyrics/lyrics_path.h"
 #include "lyrics/lyrics_writer.h"
+#include "resources/texts.h"
 #include "lyrics_test_support.h"
 
 // Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
@@ -198,6 +201,26 @@ TEST_F(WriteLyrics, TemporaryFileFitsWhereTheTargetFitsAndIsRemovedOnFailure) {
     replaceFileHook = saved;
     remove(firstTemporary.c_str());
     remove((dir + "/song.moa").c_str());
+}
+
+TEST_F(WriteLyrics, TargetLongerThanTheSystemTakesIsRefusedBeforeAnythingIsCreated) {
+    std::string dir = scratchDir("long_path");
+    useDefaultFont();
+    setDocument({{"la", {{6203, 0}}, 0}});
+    lyricsLoaded = 1;
+    for (size_t length : {size_t(kMaxSystemPathLength), size_t(kMaxSystemPathLength + 1)}) {
+        std::string stem = dir + "/" + std::string(length - dir.size() - 1 - 4, 'a');  // + ".moa"
+        ASSERT_EQ((stem + ".moa").size(), length);
+        int fits = length <= kMaxSystemPathLength;
+        EXPECT_EQ(writeLyrics((stem + ".mp3").c_str(), settings.DefaultFont), fits) << length;
+        if (fits) {
+            remove((stem + ".moa").c_str());
+            continue;
+        }
+        EXPECT_STREQ(lyricsWriteFailure(), kTextWritePathTooLong);
+        EXPECT_EQ(writeFileReplacing((stem + ".anm").c_str(), "x", 1), 0);
+        EXPECT_TRUE(std::filesystem::is_empty(dir)) << "nothing created, nothing left behind";
+    }
 }
 
 TEST_F(WriteLyrics, ReadOnlyTargetIsRefused) {
