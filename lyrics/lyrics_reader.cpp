@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "lyrics/disk_file.h"
 #include "lyrics/lyrics_path.h"
 
 // -----------------------------------------------------------------------------------------------
@@ -716,7 +717,7 @@ static const char *formatName(LyricsForm form) {
 static FILE *openBeside(const char *path, const char *extension) {
     char candidate[kPathSize];
     if (!replaceExtension(candidate, sizeof candidate, path, extension)) return nullptr;
-    return fopen(candidate, "rb");
+    return openDiskFile(candidate);
 }
 
 // Reads the last `wanted` bytes of the file (or all of a shorter one) into readBuffer; `offset`
@@ -806,7 +807,7 @@ int readLyrics(const char *source, const ReadOptions &options) {
     int32_t size;
     bool embedded = strcmp(source, kEmbeddedLyricsSource) == 0;
     if (embedded) {
-        FILE *song = fopen(songPath, "rb");
+        FILE *song = openDiskFile(songPath);
         if (!song) return failRead("the song file cannot be opened");
         EmbeddedBlock block;
         int found = readEmbeddedBlock(song, &block);

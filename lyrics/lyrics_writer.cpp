@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "lyrics/disk_file.h"
 #include "lyrics/lyrics_path.h"
 #include "resources/texts.h"
 
@@ -222,6 +223,7 @@ int writeLyrics(const char *path, const char *defaultFont) {
     char target[kPathSize];
     char temporary[kPathSize];
     if (!lyricsSavePath(target, sizeof target, path)) return failWrite(kTextWritePathTooLong);
+    if (isDeviceName(target)) return failWrite(kTextWriteCannotCreate);
     if (isReadOnlyFile(target)) return failWrite(kTextWriteReadOnly);
 
     // The temporary file is created before anything else, so a place that cannot be written
@@ -242,6 +244,7 @@ int writeLyrics(const char *path, const char *defaultFont) {
 }
 
 int writeFileReplacing(const char *target, const char *bytes, int32_t size) {
+    if (isDeviceName(target)) return failWrite(kTextWriteCannotCreate);
     if (isReadOnlyFile(target)) return failWrite(kTextWriteReadOnly);
     char temporary[kPathSize];
     FILE *file = createTemporaryBeside(target, temporary, sizeof temporary);
