@@ -122,7 +122,7 @@ TEST_F(ReadTxt, TagsBlankLinesAndPlainText) {
          "x|100:0 200:1 0:0\nx|200:0"},
         {"no in-line tags, no headers", "@title=x\r\n[00:01]a[00:00:02]b", 1, "a[00:00:02]b|100:0"},
         {"blank lines are not kept by the player", "[00:01]a\r\n\r\n[00:02]b", 1, "a|100:0 200:1 0:0\nb|200:0"},
-        {"plain text", "one\r\n\r\ntwo", 1, "one|65535:0 65535:3\ntwo|65535:0 65535:3"},
+        {"plain text", "one\r\n\r\ntwo", 1, "one|-:0 -:3\ntwo|-:0 -:3"},
         {"empty file", "", 0, ""},
     };
     expectParses(kFormTxt, player, sizeof player / sizeof player[0], {0, 0});
@@ -140,7 +140,7 @@ TEST_F(ReadLyrics, TrackingArmedDropsAllTags) {
     useDefaultFont();
     ASSERT_EQ(parseText("[00:01:00]a\r\n[00:02:00]b", kFormMoa, {1, 1}), 1);
     EXPECT_EQ(lyrics.timed, 0);
-    EXPECT_EQ(documentSummary(lyrics), "a|65535:0\nb|65535:0");
+    EXPECT_EQ(documentSummary(lyrics), "a|-:0\nb|-:0");
 
     EXPECT_EQ(readerModeFor(1, 1, 1).dropTags, 0);  // a display-only window keeps the tags
     EXPECT_EQ(readerModeFor(1, 0, 1).dropTags, 1);
