@@ -156,6 +156,14 @@ TEST_F(ReplaceExtension, Cases) {
         {"noext", "moa", "noextmoa"},  // no dot: appended directly
         {".hidden", "txt", ".hiddentxt"},
         {"a.b.c", "moa", "a.b.moa"},
+        // Only a dot in the file name starts an extension, never one in a folder's name.
+        {"C:\\my.music\\song", "moa", "C:\\my.music\\songmoa"},
+        {"my.music\\song", "moa", "my.music\\songmoa"},
+        {"C:\\my.music/song", "moa", "C:\\my.music/songmoa"},
+        {"C:\\my.music\\song.mp3", "moa", "C:\\my.music\\song.moa"},
+        {"C:\\my.music\\.hidden", "txt", "C:\\my.music\\.txt"},
+        {"C:\\a.b\\\x95\x5C.x\\song", "moa", "C:\\a.b\\\x95\x5C.x\\songmoa"},  // the trail byte of a double-byte name is no '\\'
+        {"C:\\a.b\\\x95\x5Csong", "moa", "C:\\a.b\\\x95\x5Csongmoa"},
     };
     for (const Case &c : cases) {
         char out[64];
