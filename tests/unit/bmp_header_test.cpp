@@ -7,6 +7,9 @@
 
 #include <vector>
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace bmp_header_test {
+
 namespace {
 
 struct HeaderFields {
@@ -115,3 +118,5 @@ TEST(BmpHeader, FileCompleteAgainstItsSize) {
         EXPECT_EQ(c.complete, isBmpFileComplete(b.data(), (int32_t)b.size(), c.fileSize, &h)) << c.what;
     }
 }
+
+}  // namespace bmp_header_test

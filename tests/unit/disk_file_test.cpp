@@ -6,6 +6,9 @@
 
 #include "lyrics_test_support.h"
 
+// Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
+namespace disk_file_test {
+
 TEST(DiskFile, DeviceNames) {
     struct Case {
         const char *path;
@@ -75,3 +78,5 @@ TEST(DiskFile, OnlyRegularFilesOpen) {
     ASSERT_NE(nullptr, file);
     fclose(file);
 }
+
+}  // namespace disk_file_test
