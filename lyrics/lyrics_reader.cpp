@@ -212,7 +212,7 @@ static void storeRowText(LyricLine &row, const char *text, int32_t length) {
 }
 
 static void parseMoaLine(LyricsDocument &doc, const LineView &line, RowCursor *rows) {
-    static int32_t offsets[kMaxLineLength / kLongTagLength + 1];
+    int32_t offsets[kMaxLineLength / kLongTagLength + 1];  // where each leading tag starts
     int32_t leading = 0;
     int32_t at = 0;
     while (byteAt(line, at) == '[' && at + longTagLength(line, at) <= line.length) {
