@@ -13,6 +13,7 @@
 #include "images/animation_edit.h"
 #include "images/background.h"
 #include "images/picture_win32.h"
+#include "lyrics/disk_file.h"
 #include "lyrics/lyrics_document.h"
 #include "lyrics/lyrics_path.h"
 #include "resources/texts.h"
@@ -100,7 +101,7 @@ static void nextLoadingLine(LoadingScreen *screen) {
 // The picture decoded into the background surface; 1 when it decoded. A picture file that opens
 // counts as loaded whatever its content.
 static int decodeFramePicture(const PictureSurfaces &s, const char *path) {
-    FILE *stream = path[0] ? fopen(path, "rb") : NULL;
+    FILE *stream = openDiskFile(path);
     if (!stream) return 0;
     int drawn = decodeJpegToSurface(stream, s.background, s.width, s.height);
     fclose(stream);
@@ -145,7 +146,7 @@ PictureChoice loadAnimation(const PictureSurfaces &s, VisModule *module, const c
     char path[kPathSize];
     if (!s.primary || !s.background || !replaceExtension(path, sizeof path, basePath, "anm"))
         return kPicturesUnchanged;
-    FILE *file = fopen(path, "rb");
+    FILE *file = openDiskFile(path);
     if (!file) return kPicturesUnchanged;
     postHostCommand(module, kCmdStop);
     s.fill(s.primary, 0, 0, s.width, s.height, kLoadingScreenColour);

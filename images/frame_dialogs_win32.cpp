@@ -18,6 +18,7 @@
 #include "host/plugin_abi_win32.h"
 #include "images/animation_edit.h"
 #include "images/picture_win32.h"
+#include "lyrics/disk_file.h"
 #include "lyrics/lyrics_path.h"
 #include "resources/resource_ids.h"
 #include "resources/texts.h"
@@ -28,7 +29,7 @@
 //-----------------------------------------------------------------------------
 
 static int canOpenFile(const char *path, void *) {
-    FILE *file = fopen(path, "rb");
+    FILE *file = openDiskFile(path);
     if (!file) return 0;
     fclose(file);
     return 1;
@@ -242,7 +243,7 @@ static int bringIntoPictureFolder(HWND dialog, char path[kPathSize]) {
         return 0;
     }
     char copy[kPathSize];
-    if (!folder[0] || !joinFolderAndName(copy, sizeof copy, folder, fileNamePart(path)) ||
+    if (!folder[0] || !isDiskFile(path) || !joinFolderAndName(copy, sizeof copy, folder, fileNamePart(path)) ||
         !CopyFileA(path, copy, TRUE)) {
         showError(dialog, kTextCopyFailed);
         return 0;

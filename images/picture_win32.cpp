@@ -2,7 +2,9 @@
 
 #include <string.h>
 
+#include "images/bmp_header.h"
 #include "images/jpeg_decode.h"
+#include "lyrics/disk_file.h"
 #include "lyrics/lyrics_document.h"
 #include "lyrics/lyrics_path.h"
 #include "resources/texts.h"
@@ -53,7 +55,7 @@ int decodeJpegToThumbnail(FILE *stream, HDC dc) {
 static int loadJpegBackground(const PictureSurfaces &s, const char *path) {
     char jpegPath[kPathSize];
     if (!replaceExtension(jpegPath, sizeof jpegPath, path, "jpg")) return 0;
-    FILE *stream = fopen(jpegPath, "rb");
+    FILE *stream = openDiskFile(jpegPath);
     if (!stream) return 0;
     s.fill(s.background, 0, 0, s.width, s.height, 0);
     int drawn = decodeJpegToSurface(stream, s.background, s.width, s.height);
@@ -82,9 +84,20 @@ static void drawBitmapBackground(const PictureSurfaces &s, HBITMAP bitmap) {
     }
 }
 
+// The system's loader reads what the bitmap's header claims; a header that claims more than the
+// file holds (rows past its end) is refused before it gets there.
+static int isBitmapLoadable(const char *path) {
+    uint8_t start[kBmpHeaderBytes];
+    int64_t fileSize = 0;
+    BmpHeader header;
+    int32_t read = readFileStart(path, start, sizeof start, &fileSize);
+    return read > 0 && isBmpFileComplete(start, read, fileSize, &header);
+}
+
 int loadBackgroundPicture(const PictureSurfaces &s, const char *path) {
     if (!s.background) return 0;
     if (loadJpegBackground(s, path)) return 1;
+    if (!isBitmapLoadable(path)) return 0;
     HBITMAP bitmap = (HBITMAP)LoadImageA(NULL, path, IMAGE_BITMAP, kBitmapWidth, kBitmapHeight,
                                          LR_LOADFROMFILE | LR_CREATEDIBSECTION);
     if (!bitmap) return 0;
@@ -102,7 +115,7 @@ HBITMAP makeThumbnail(HDC dc, HBITMAP kept, const char *path) {
     SelectObject(dc, bitmap);
     RECT all = {0, 0, kThumbnailWidth, kThumbnailHeight};
     FillRect(dc, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
-    FILE *stream = fopen(path, "rb");
+    FILE *stream = openDiskFile(path);
     if (stream) {
         decodeJpegToThumbnail(stream, dc);
         fclose(stream);

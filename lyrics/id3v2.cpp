@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "lyrics/disk_file.h"
 #include "lyrics/text_encoding.h"
 
 enum {
@@ -123,7 +124,7 @@ int parseId3v2TitleArtist(const unsigned char *data, int32_t size, char *title, 
 }
 
 int readId3v2TitleArtist(const char *path, char *title, int32_t titleSize, char *artist, int32_t artistSize) {
-    FILE *file = fopen(path, "rb");
+    FILE *file = openDiskFile(path);
     if (!file) return -1;
     unsigned char header[kHeaderSize];
     int32_t got = (int32_t)fread(header, 1, sizeof header, file);

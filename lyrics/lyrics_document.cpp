@@ -57,8 +57,8 @@ static int32_t nextStartTime(const LyricsDocument &doc, int32_t row) {
 
 // The line after has no start time (the song's last line): the wipe ends 3 s after the free
 // slot's time. A free slot holds no real time (the no-time marker, or 0 after a terminator), so
-// the last tag's time stands in for it; 65535 + 300 would keep the last line crawling for eleven
-// minutes.
+// the last tag's time stands in for it; the marker plus 300 would keep the last line crawling
+// for ever.
 static int32_t closingTimeWithoutNextLine(const LyricLine &line, int32_t k) {
     int32_t present = line.tags[k + 1].time;
     if (present != kNoTime && present != 0) return (int32_t)((uint32_t)present + 300u);

@@ -13,7 +13,14 @@ enum {
     kPathSize = 500,
 };
 
-enum : int32_t { kNoTime = 65535 };
+// The no-time marker lies above every time a song can have: times come from tags of at most five
+// minute digits, from the host's position in milliseconds (32 bits) and from shifts held at
+// kLatestTime, all far below it. (A marker inside the range of times, as 65535 = 10:55.35 was,
+// would take such a tag for no time at all.)
+enum : int32_t {
+    kNoTime = INT32_MAX,
+    kLatestTime = 429496729,  // 71582:47:29, the latest time a tag holds: 32 bits of milliseconds
+};
 
 struct TimeTag {
     int32_t time;  // centiseconds; kNoTime = not set

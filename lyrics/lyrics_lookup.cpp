@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "lyrics/id3v2.h"
+#include "lyrics/disk_file.h"
 #include "lyrics/lyrics_document.h"
 #include "lyrics/lyrics_path.h"
 #include "lyrics/lyrics_reader.h"
@@ -22,7 +23,7 @@ static void copyTagField(char *out, int32_t outSize, const char *field, int32_t 
 
 int readId3v1TitleArtist(const char *path, char *title, int32_t titleSize, char *artist,
                          int32_t artistSize) {
-    FILE *file = fopen(path, "rb");
+    FILE *file = openDiskFile(path);
     if (!file) return -1;
     char tag[kId3v1Size];
     bool complete = fseek(file, -kId3v1Size, SEEK_END) == 0 &&

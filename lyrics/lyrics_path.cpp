@@ -25,32 +25,35 @@ static int concatenate(char *out, int32_t outSize, const char *a, size_t aLength
     return 1;
 }
 
-int replaceExtension(char *out, int32_t outSize, const char *path, const char *extension) {
-    size_t length = strlen(path);
-    size_t keep = length;
-    for (size_t i = length; i-- > 1;) {
-        if (path[i] == '.') {
-            keep = i + 1;
-            break;
-        }
-    }
-    return concatenate(out, outSize, path, keep, extension);
-}
-
-// Index just after the last real '\' of path[0..length), or 0 when there is none. The byte after
-// a lead byte is a trail byte, which may be 0x5C ('\') as in the second byte of "表" (0x95 0x5C)
-// and must not be taken for a separator.
+// Index just after the last real separator ('\\' or '/') of path[0..length), or 0 when there is
+// none. The byte after a lead byte is a trail byte, which may be 0x5C ('\\') as in the second byte
+// of "表" (0x95 0x5C) and must not be taken for a separator.
 static size_t afterLastSeparator(const char *path, size_t length) {
     size_t after = 0;
     for (size_t i = 0; i < length; i++) {
         unsigned char c = (unsigned char)path[i];
         if (isShiftJisLeadByte(c) && i + 1 < length) {
             i++;
-        } else if (c == '\\') {
+        } else if (c == '\\' || c == '/') {
             after = i + 1;
         }
     }
     return after;
+}
+
+int replaceExtension(char *out, int32_t outSize, const char *path, const char *extension) {
+    size_t length = strlen(path);
+    size_t keep = length;
+    // The extension is looked for in the file name only: in "my.music\\song" the dot belongs to a
+    // folder, and taking it would name a file in the folder above.
+    size_t nameStart = afterLastSeparator(path, length);
+    for (size_t i = length; i-- > (nameStart > 1 ? nameStart : 1);) {
+        if (path[i] == '.') {
+            keep = i + 1;
+            break;
+        }
+    }
+    return concatenate(out, outSize, path, keep, extension);
 }
 
 int lyricsSavePath(char *out, int32_t outSize, const char *lyricsPath) {

@@ -9,8 +9,9 @@
 // file would fail on it and leave the temporary file behind.
 enum { kMaxSystemPathLength = 259 };
 
-// Copies `path` into `out` with the bytes after its last '.' (at index 1 or later) replaced by
-// `extension`; a path without such a '.' gets the extension appended without a dot.
+// Copies `path` into `out` with the bytes after the last '.' of its file name (at index 1 or
+// later of the path) replaced by `extension`; a file name without such a '.' gets the extension
+// appended without a dot (a dot in a folder's name is no extension).
 // Returns 1, or 0 (and an empty `out`) when the result does not fit in `outSize` bytes.
 int replaceExtension(char *out, int32_t outSize, const char *path, const char *extension);
 
@@ -22,7 +23,8 @@ int lyricsSavePath(char *out, int32_t outSize, const char *lyricsPath);
 // for a song's own lyrics).
 int lyricsRecoveryPath(char *out, int32_t outSize, const char *lyricsPath);
 
-// The file name part of a path: the bytes after its last '\' (the whole path when it has none).
+// The file name part of a path: the bytes after its last '\' or '/' (the whole path when it has
+// none).
 const char *fileNamePart(const char *path);
 
 // `folder`, a '\' unless it already ends with one, and `name`. Returns 1, or 0 (and an empty

@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "lyrics/disk_file.h"
 #include "lyrics/lyrics_path.h"
 
 // -----------------------------------------------------------------------------------------------
@@ -53,14 +54,38 @@ static uint32_t twoDigits(const LineView &line, int32_t i) {
     return digitValue(byteAt(line, i)) * 10u + digitValue(byteAt(line, i + 1));
 }
 
+// The minutes of a time tag take two bytes at fixed positions, as the format was made; from 100
+// minutes on the writer gives them three digits and more (up to "[71582:47:29]"), which are taken
+// when that many digits and a ':' follow the '['.
+enum { kMaxMinuteDigits = 5 };
+
+static int32_t minuteDigitsAt(const LineView &line, int32_t i) {
+    int32_t n = 0;
+    while (n < kMaxMinuteDigits && isDigit(byteAt(line, i + 1 + n))) n++;
+    return n > 2 && byteAt(line, i + 1 + n) == ':' ? n : 2;
+}
+
+static uint32_t minutesAt(const LineView &line, int32_t i, int32_t digits) {
+    if (digits == 2) return twoDigits(line, i + 1);
+    uint32_t minutes = 0;
+    for (int32_t k = 0; k < digits; k++) minutes = minutes * 10u + digitValue(byteAt(line, i + 1 + k));
+    return minutes;
+}
+
+// Bytes of the tag "[mm:ss:xx]" at `i` (10 with two minute digits).
+static int32_t longTagLength(const LineView &line, int32_t i) { return minuteDigitsAt(line, i) + 8; }
+
 // [mm:ss:xx] at `i`, in centiseconds.
 static uint32_t longTagTime(const LineView &line, int32_t i) {
-    return twoDigits(line, i + 1) * 6000u + twoDigits(line, i + 4) * 100u + twoDigits(line, i + 7);
+    int32_t digits = minuteDigitsAt(line, i);
+    int32_t s = i + digits + 2;  // the seconds
+    return minutesAt(line, i, digits) * 6000u + twoDigits(line, s) * 100u + twoDigits(line, s + 3);
 }
 
 // [mm:ss] at `i`, in centiseconds.
 static uint32_t shortTagTime(const LineView &line, int32_t i) {
-    return (twoDigits(line, i + 1) * 60u + twoDigits(line, i + 4)) * 100u;
+    int32_t digits = minuteDigitsAt(line, i);
+    return (minutesAt(line, i, digits) * 60u + twoDigits(line, i + digits + 2)) * 100u;
 }
 
 // Copies the line from `from` into `text`, at most `capacity` - 1 bytes (a row's text takes
@@ -166,12 +191,14 @@ static int32_t extractInlineTags(char *text, int32_t length, InlineTags *tags) {
         }
         if (tags->count == kMaxInlineTags) break;
         LineView rest = {(const unsigned char *)text, length};
-        if (byteAt(rest, i + 3) == ':' && byteAt(rest, i + 6) == ':' && byteAt(rest, i + 9) == ']') {
+        int32_t m = minuteDigitsAt(rest, i);
+        if (byteAt(rest, i + m + 1) == ':' && byteAt(rest, i + m + 4) == ':' && byteAt(rest, i + m + 7) == ']') {
+            int32_t tagLength = m + 8;
             tags->pos[tags->count] = i;
             tags->time[tags->count] = longTagTime(rest, i);
             tags->count++;
-            memmove(text + i, text + i + kLongTagLength, (size_t)(length - i - kLongTagLength + 1));
-            length -= kLongTagLength;
+            memmove(text + i, text + i + tagLength, (size_t)(length - i - tagLength + 1));
+            length -= tagLength;
             continue;  // the bytes that moved up are examined at the same position
         }
         i++;
@@ -185,10 +212,13 @@ static void storeRowText(LyricLine &row, const char *text, int32_t length) {
 }
 
 static void parseMoaLine(LyricsDocument &doc, const LineView &line, RowCursor *rows) {
+    int32_t offsets[kMaxLineLength / kLongTagLength + 1];  // where each leading tag starts
     int32_t leading = 0;
-    while (byteAt(line, leading * kLongTagLength) == '[' &&
-           (leading + 1) * kLongTagLength <= line.length)
-        leading++;
+    int32_t at = 0;
+    while (byteAt(line, at) == '[' && at + longTagLength(line, at) <= line.length) {
+        offsets[leading++] = at;
+        at += longTagLength(line, at);
+    }
     if (leading == 0) {
         if (byteAt(line, 0) == '@') parseHeaderLine(doc, line);
         return;
@@ -196,7 +226,7 @@ static void parseMoaLine(LyricsDocument &doc, const LineView &line, RowCursor *r
     // The in-line tags are taken from the whole line before the text is cut to a row's 159 bytes:
     // a line of 159 text bytes with nine tags in it (as the writer makes) keeps all of them.
     static char text[kMaxLineLength + 1];
-    int32_t length = takeText(line, leading * kLongTagLength, text, sizeof text);
+    int32_t length = takeText(line, at, text, sizeof text);
     InlineTags inlineTags;
     length = extractInlineTags(text, length, &inlineTags);
     if (length > kLineTextSize - 1) length = kLineTextSize - 1;
@@ -204,7 +234,7 @@ static void parseMoaLine(LyricsDocument &doc, const LineView &line, RowCursor *r
 
     uint32_t firstTime = longTagTime(line, 0);
     for (int32_t r = 0; r < leading && !rowsFull(*rows); r++) {
-        uint32_t startTime = longTagTime(line, r * kLongTagLength);
+        uint32_t startTime = longTagTime(line, offsets[r]);
         uint32_t shift = startTime - firstTime;  // each repetition keeps the inner timing
         LyricLine &row = doc.lines[rows->count++];
         storeRowText(row, text, length);
@@ -232,8 +262,9 @@ static void parseTxtLine(LyricsDocument &doc, const LineView &line, const Reader
     int32_t at = 0;
     bool lastIsLong = false;
     while (byteAt(line, at) == '[' && leading < (int32_t)(sizeof offsets / sizeof offsets[0])) {
-        bool isLong = byteAt(line, at + 6) == ':';
-        int32_t tagLength = isLong ? kLongTagLength : kShortTagLength;
+        int32_t minuteDigits = minuteDigitsAt(line, at);
+        bool isLong = byteAt(line, at + minuteDigits + 4) == ':';
+        int32_t tagLength = minuteDigits + (isLong ? kLongTagLength : kShortTagLength) - 2;
         if (at + tagLength > line.length) break;
         offsets[leading++] = at;
         lastIsLong = isLong;
@@ -477,7 +508,7 @@ static void applyLrcOffset(LyricsDocument &doc, int32_t rowCount, int32_t offset
             TimeTag &tag = doc.lines[row].tags[k];
             if (tag.time == kNoTime) continue;
             int64_t moved = (int64_t)tag.time - shiftCs;
-            tag.time = moved < 0 ? 0 : moved >= kNoTime ? kNoTime - 1 : (int32_t)moved;
+            tag.time = moved < 0 ? 0 : moved > kLatestTime ? kLatestTime : (int32_t)moved;
         }
     }
 }
@@ -716,7 +747,7 @@ static const char *formatName(LyricsForm form) {
 static FILE *openBeside(const char *path, const char *extension) {
     char candidate[kPathSize];
     if (!replaceExtension(candidate, sizeof candidate, path, extension)) return nullptr;
-    return fopen(candidate, "rb");
+    return openDiskFile(candidate);
 }
 
 // Reads the last `wanted` bytes of the file (or all of a shorter one) into readBuffer; `offset`
@@ -806,7 +837,7 @@ int readLyrics(const char *source, const ReadOptions &options) {
     int32_t size;
     bool embedded = strcmp(source, kEmbeddedLyricsSource) == 0;
     if (embedded) {
-        FILE *song = fopen(songPath, "rb");
+        FILE *song = openDiskFile(songPath);
         if (!song) return failRead("the song file cannot be opened");
         EmbeddedBlock block;
         int found = readEmbeddedBlock(song, &block);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "lyrics/disk_file.h"
 #include "lyrics/lyrics_path.h"
 #include "resources/texts.h"
 
@@ -223,6 +224,7 @@ int writeLyrics(const char *path, const char *defaultFont) {
     char temporary[kPathSize];
     if (!lyricsSavePath(target, sizeof target, path) || strlen(target) > kMaxSystemPathLength)
         return failWrite(kTextWritePathTooLong);
+    if (isDeviceName(target)) return failWrite(kTextWriteCannotCreate);
     if (isReadOnlyFile(target)) return failWrite(kTextWriteReadOnly);
 
     // The temporary file is created before anything else, so a place that cannot be written
@@ -244,6 +246,7 @@ int writeLyrics(const char *path, const char *defaultFont) {
 
 int writeFileReplacing(const char *target, const char *bytes, int32_t size) {
     if (strlen(target) > kMaxSystemPathLength) return failWrite(kTextWritePathTooLong);
+    if (isDeviceName(target)) return failWrite(kTextWriteCannotCreate);
     if (isReadOnlyFile(target)) return failWrite(kTextWriteReadOnly);
     char temporary[kPathSize];
     FILE *file = createTemporaryBeside(target, temporary, sizeof temporary);

@@ -44,7 +44,7 @@ static int isSlotInUse(const LyricLine &line, int32_t k) { return k == 0 || line
 // huge unsigned one.
 static int32_t shiftedTime(int32_t time, int64_t delta) {
     int64_t t = (int64_t)time + delta;
-    return t < 0 ? 0 : (t > INT32_MAX ? INT32_MAX : (int32_t)t);
+    return t < 0 ? 0 : (t > kLatestTime ? kLatestTime : (int32_t)t);
 }
 
 // Moves every set time of the row's working slots.
@@ -397,15 +397,18 @@ int deleteTagAtPointer(const EditTarget &edit) {
 // [SECTION] Shifts in time
 //-----------------------------------------------------------------------------
 
+// How far from now a row's start may be for the row to be moved to now.
+enum : int32_t { kNearestStartRange = 65535 };
+
 struct NearestStart {
-    int32_t line;   // -1 when no row starts within 65535 cs of now
+    int32_t line;   // -1 when no row starts within kNearestStartRange cs of now
     int32_t delta;  // now - its start
 };
 
-// Untimed rows are passed over: their marker 65535 is no start time.
+// Untimed rows are passed over: their marker is no start time.
 static NearestStart findNearestStart(const LyricsDocument &doc, int32_t now) {
-    NearestStart nearest = {-1, kNoTime};
-    int64_t best = kNoTime;
+    NearestStart nearest = {-1, kNearestStartRange};
+    int64_t best = kNearestStartRange;
     for (int32_t k = 0; k < kMaxLines; k++) {
         int32_t start = doc.lines[k].tags[0].time;
         if (start == kNoTime) continue;

@@ -8,6 +8,7 @@
 
 #include "host/host_link_win32.h"
 #include "host/plugin_abi_win32.h"
+#include "lyrics/disk_file.h"
 #include "resources/texts.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -66,7 +67,9 @@ void readModuleSettings(VisModule *module, int32_t which) {
     ProfileFile file;
     file.writeFailed = 0;
     ProfileAccess access = {&file, getProfileString, getProfileInt, writeProfileString};
-    if (!locateSettingsFile(module, &file)) {
+    // A settings file that is not a plain file (a folder or a device of that name) is read as a
+    // missing one.
+    if (!locateSettingsFile(module, &file) || !isDiskFile(file.iniPath)) {
         access.getString = getMissingString;
         access.getInt = getMissingInt;
     }
@@ -80,7 +83,10 @@ void writeModuleSettings(VisModule *module, int32_t which) {
     file.writeFailed = 0;
     if (!locateSettingsFile(module, &file)) return;
     ProfileAccess access = {&file, getProfileString, getProfileInt, writeProfileString};
-    writeSettings(which, &access, module->description, &settings);
+    if (GetFileAttributesA(file.iniPath) == INVALID_FILE_ATTRIBUTES || isDiskFile(file.iniPath))
+        writeSettings(which, &access, module->description, &settings);
+    else
+        file.writeFailed = 1;  // something that is not a plain file stands in its place
     if (!file.writeFailed || writeFailureReported) return;
     writeFailureReported = 1;
     char text[MAX_PATH + 128];

@@ -12,29 +12,13 @@ enum {
     // A skin is a small window on the desktop; one larger than a large screen is refused before
     // it is loaded, so that a damaged or hostile header cannot stall the recorder's start.
     kMaxSkinSide = 2048,
-    kBmpHeaderBytes = 34,  // enough of the file for its size, depth and compression
     // A window shape of more rectangles than this is refused: drawn skins have a few per row,
     // and a window system may fail on a shape of tens of thousands (under X a shape request that
     // large ends the process).
     kMaxSkinShapeRects = 16000,
 };
 
-struct BmpHeader {
-    int32_t width, height;  // height counted whichever way the rows are stored
-    uint32_t bitsPerPixel;
-    uint32_t compression;   // 0 plain rows, 3 plain rows with colour masks, others packed
-    uint32_t pixelOffset;   // where the rows start in the file
-};
-
 enum : uint32_t { kSkinTransparentColor = 0xFFFFFF };
-
-// Reads the header at the start of a Windows bitmap file (the first `count` bytes of it). Returns 0
-// when the bytes are not a bitmap header this reads.
-int readBmpHeader(const uint8_t *bytes, int32_t count, BmpHeader *out);
-
-// The size a file with this header has at least, so that all its rows are there; 0 when the header
-// does not tell (packed rows); INT64_MAX when no file can be that large.
-int64_t bmpFileSizeNeeded(const BmpHeader &h);
 
 // 1 when a skin of this size is loaded: 1 to kMaxSkinSide pixels a side.
 int isSkinSizeUsable(int64_t width, int64_t height);

@@ -14,8 +14,10 @@
 #include <string.h>
 
 #include "host/plugin_abi_win32.h"
+#include "images/bmp_header.h"
 #include "skin/skin_bitmap.h"
 #include "skin/skin_text.h"
+#include "lyrics/disk_file.h"
 #include "lyrics/lyrics_path.h"
 #include "resources/resource_ids.h"
 #include "resources/texts.h"
@@ -195,22 +197,6 @@ HRGN buildSkinRegion(HBITMAP bitmap, int32_t width, int32_t height, HWND progres
 // [SECTION] Loading and freeing
 //-----------------------------------------------------------------------------
 
-// Reads up to `size` bytes from the start of a file and gives its whole size; -1 when it cannot
-// be opened.
-static int32_t readFileStart(const char *path, void *buffer, int32_t size, int64_t *fileSize = NULL) {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE) return -1;
-    DWORD read = 0;
-    if (!ReadFile(file, buffer, (DWORD)size, &read, NULL)) read = 0;
-    if (fileSize) {
-        DWORD high = 0;
-        DWORD low = GetFileSize(file, &high);
-        *fileSize = low == INVALID_FILE_SIZE ? 0 : ((int64_t)high << 32 | low);
-    }
-    CloseHandle(file);
-    return (int32_t)read;
-}
-
 // Refuses, before anything loads it, a file that is not a bitmap, is cut short or is too large.
 static int checkSkinHeader(const char *path) {
     uint8_t bytes[kBmpHeaderBytes];
@@ -223,7 +209,7 @@ static int checkSkinHeader(const char *path) {
         snprintf(failure, sizeof failure, kTextSkinTooLarge, (long)header.width, (long)header.height, path);
         return 0;
     }
-    if (fileSize < bmpFileSizeNeeded(header)) return fail(kTextSkinUnreadable, path);
+    if (!isBmpFileComplete(bytes, read, fileSize, &header)) return fail(kTextSkinUnreadable, path);
     return 1;
 }
 

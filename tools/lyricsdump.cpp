@@ -105,7 +105,12 @@ void printDocument() {
     for (int32_t row = 0; row <= lyrics.lastLine && row < kMaxLines; row++) {
         const LyricLine &line = lyrics.lines[row];
         printf("row\t%d\t%d\t%s", row, line.blankBefore, line.text);
-        for (int32_t k = 0; k < kWorkingSlots; k++) printf("\t%d:%d", line.tags[k].time, line.tags[k].pos);
+        for (int32_t k = 0; k < kWorkingSlots; k++) {
+            if (line.tags[k].time == kNoTime)
+                printf("\t-:%d", line.tags[k].pos);  // no time set
+            else
+                printf("\t%d:%d", line.tags[k].time, line.tags[k].pos);
+        }
         printf("\n");
     }
 }

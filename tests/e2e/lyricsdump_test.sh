@@ -27,7 +27,7 @@ check() {
   passed=$((passed + 1))
 }
 
-slots() { printf '\t%s' "$@"; for _ in $(seq $((10 - $#))); do printf '\t65535:0'; done; }
+slots() { printf '\t%s' "$@"; for _ in $(seq $((10 - $#))); do printf '\t-:0'; done; }
 
 # 1. The MP3 with an ID3 v1 tag and a Lyrics3 v2 block.
 cp "$root/tests/data/lyrics/lyrics3v2.mp3" "$work/fixture.mp3"

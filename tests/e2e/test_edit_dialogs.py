@@ -57,10 +57,10 @@ def tags(row):
     """The tags of a dumped row as (time, pos) up to the first empty slot."""
     out = []
     for i, tag in enumerate(row[1:]):
-        time, pos = (int(v) for v in tag.split(":"))
-        if i > 0 and pos == 0:
+        time, pos = tag.split(":")
+        if i > 0 and int(pos) == 0:
             break
-        out.append((time, pos))
+        out.append((None if time == "-" else int(time), int(pos)))  # "-": no time set
     return out
 
 

@@ -4,6 +4,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "images/bmp_header.h"
 #include "skin/skin_bitmap.h"
 #include "skin/skin_positions.h"
 

@@ -88,7 +88,7 @@ TEST_F(SortLines, StableByUnsignedStartTimeWithBlankBeforeInPlace) {
     lyrics.lines[1].blankBefore = 1;
     lyrics.lastLine = 3;
     sortLinesByStartTime(lyrics);
-    EXPECT_EQ(documentSummary(lyrics), "a|100:0\n^b1|500:0\nb2|500:0\nuntimed|65535:0");
+    EXPECT_EQ(documentSummary(lyrics), "a|100:0\n^b1|500:0\nb2|500:0\nuntimed|-:0");
 }
 
 TEST(ShiftJis, WholeCharacterPrefix) {

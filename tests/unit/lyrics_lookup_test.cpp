@@ -176,4 +176,26 @@ TEST_F(LoadLyrics, LongPathsAreNotCut) {
     settings.Lyrics_path[0] = '\0';
 }
 
+// A song named like a device ("AUX.mp3") is never opened, nor are lyrics of that name: reading a
+// device would block the plug-in. Here, where such names are plain files, everything is in place
+// to be read, and nothing is.
+TEST_F(LoadLyrics, DeviceNamedSongReadsNothing) {
+    Places p = makePlaces("device");
+    useDefaultFont();
+    std::string song = p.music + "\\AUX.mp3";
+    std::string id3 = "TAG" + std::string("Tagged") + std::string(24, ' ') + std::string(95, '\0');
+    writeFile(song, "audio[00:01]inside\r\n[00:02]000030LYRICS200" + id3);
+    writeFile(p.music + "\\AUX.moa", "[00:00:01]beside");
+    writeFile(p.folder + "\\aux.txt", "[00:00:01]folder");
+    snprintf(settings.Lyrics_path, sizeof settings.Lyrics_path, "%s", p.folder.c_str());
+    FakeHost fake;
+    fake.path = song;
+    fake.title = "Entry.mp3";
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0, settings.Lyrics_path, testReadOptions()), 1);
+    EXPECT_EQ(lyricsLoaded, 0);
+    EXPECT_STREQ(lyricsPath, "");
+    EXPECT_STREQ(lyrics.songInfo.title, "") << "no tag read: the song counts as missing";
+    settings.Lyrics_path[0] = '\0';
+}
+
 }  // namespace lyrics_lookup_test

@@ -122,7 +122,7 @@ TEST_F(ReadTxt, TagsBlankLinesAndPlainText) {
          "x|100:0 200:1 0:0\nx|200:0"},
         {"no in-line tags, no headers", "@title=x\r\n[00:01]a[00:00:02]b", 1, "a[00:00:02]b|100:0"},
         {"blank lines are not kept by the player", "[00:01]a\r\n\r\n[00:02]b", 1, "a|100:0 200:1 0:0\nb|200:0"},
-        {"plain text", "one\r\n\r\ntwo", 1, "one|65535:0 65535:3\ntwo|65535:0 65535:3"},
+        {"plain text", "one\r\n\r\ntwo", 1, "one|-:0 -:3\ntwo|-:0 -:3"},
         {"empty file", "", 0, ""},
     };
     expectParses(kFormTxt, player, sizeof player / sizeof player[0], {0, 0});
@@ -140,7 +140,7 @@ TEST_F(ReadLyrics, TrackingArmedDropsAllTags) {
     useDefaultFont();
     ASSERT_EQ(parseText("[00:01:00]a\r\n[00:02:00]b", kFormMoa, {1, 1}), 1);
     EXPECT_EQ(lyrics.timed, 0);
-    EXPECT_EQ(documentSummary(lyrics), "a|65535:0\nb|65535:0");
+    EXPECT_EQ(documentSummary(lyrics), "a|-:0\nb|-:0");
 
     EXPECT_EQ(readerModeFor(1, 1, 1).dropTags, 0);  // a display-only window keeps the tags
     EXPECT_EQ(readerModeFor(1, 0, 1).dropTags, 1);
@@ -156,6 +156,14 @@ TEST_F(ReplaceExtension, Cases) {
         {"noext", "moa", "noextmoa"},  // no dot: appended directly
         {".hidden", "txt", ".hiddentxt"},
         {"a.b.c", "moa", "a.b.moa"},
+        // Only a dot in the file name starts an extension, never one in a folder's name.
+        {"C:\\my.music\\song", "moa", "C:\\my.music\\songmoa"},
+        {"my.music\\song", "moa", "my.music\\songmoa"},
+        {"C:\\my.music/song", "moa", "C:\\my.music/songmoa"},
+        {"C:\\my.music\\song.mp3", "moa", "C:\\my.music\\song.moa"},
+        {"C:\\my.music\\.hidden", "txt", "C:\\my.music\\.txt"},
+        {"C:\\a.b\\\x95\x5C.x\\song", "moa", "C:\\a.b\\\x95\x5C.x\\songmoa"},  // the trail byte of a double-byte name is no '\\'
+        {"C:\\a.b\\\x95\x5Csong", "moa", "C:\\a.b\\\x95\x5Csongmoa"},
     };
     for (const Case &c : cases) {
         char out[64];

@@ -56,7 +56,7 @@ void randomValue(Random &rng, char *out, int32_t size) {
     do randomText(rng, out, size - 1); while (out[0] == ' ' || out[0] == '=');
 }
 
-int32_t randomTime(Random &rng) { return rng.below(kNoTime); }
+int32_t randomTime(Random &rng) { return rng.below(kLatestTime + 1); }
 
 void randomRow(Random &rng, LyricLine &line, bool isLast, int32_t nextStart) {
     int32_t length = randomText(rng, line.text, rng.chance(10) ? kLineTextSize - 1 : 40);
@@ -78,11 +78,11 @@ void randomRow(Random &rng, LyricLine &line, bool isLast, int32_t nextStart) {
             if (closing + 1 < kWorkingSlots) line.tags[closing + 1] = {0, 0};
         } else {
             int32_t time;
-            do time = 1 + rng.below(kNoTime - 1); while (time == nextStart);
+            do time = 1 + rng.below(kLatestTime); while (time == nextStart);
             line.tags[closing] = {time, length};
         }
     } else if (rng.chance(50)) {
-        line.tags[closing] = {1 + rng.below(kNoTime - 1), length};
+        line.tags[closing] = {1 + rng.below(kLatestTime), length};
     }
 }
 
@@ -108,7 +108,7 @@ void randomDocument(Random &rng, LyricsDocument &doc) {
     for (int32_t r = 0; r < rows; r++) {
         starts[r] = start;
         if (!rng.chance(15)) start += 1 + rng.below(r % 7 == 0 ? 1500 : 300);  // some repeat
-        if (start >= kNoTime) start = kNoTime - 1;
+        if (start > kLatestTime) start = kLatestTime;
     }
     for (int32_t r = 0; r < rows; r++) {
         doc.lines[r].tags[0] = {starts[r], 0};
@@ -170,6 +170,81 @@ TEST_F(LyricsRoundTrip, FullDocumentSavedAndReadFromItsFile) {
     ASSERT_EQ(readLyrics(path.c_str(), testReadOptions()), 1);
     EXPECT_EQ(differences(saved, lyrics), "");
     remove(path.c_str());
+}
+
+namespace {
+
+// Three rows "la la" starting at the given times, each with a tag after "la" `inner` hundredths
+// later and closed by the next row's start (the last one 1 s after its start).
+void setThreeRows(LyricsDocument &doc, const int32_t starts[3], int32_t inner) {
+    clearLyricsRows(doc);
+    clearSongInfo(doc.songInfo);
+    snprintf(doc.fontName, sizeof doc.fontName, "%s", settings.DefaultFont);
+    doc.fontSize = settings.DefaultFontSize;
+    for (int32_t r = 0; r < 3; r++) {
+        snprintf(doc.lines[r].text, kLineTextSize, "la la");
+        doc.lines[r].tags[0] = {starts[r], 0};
+        doc.lines[r].tags[1] = {starts[r] + inner, 2};
+        doc.lines[r].tags[2] = {r < 2 ? starts[r + 1] : starts[r] + 100, 5};
+        if (r < 2) doc.lines[r].tags[3] = {0, 0};  // the terminator the reader gives all but the last row
+    }
+    doc.lastLine = 2;
+}
+
+std::string savedAndReadBack(const int32_t starts[3], int32_t inner, std::string *file) {
+    static LyricsDocument saved;
+    setThreeRows(lyrics, starts, inner);
+    saved = lyrics;
+    std::string path = scratchDir("edges") + "/edges.moa";
+    lyricsLoaded = 1;
+    if (writeLyrics(path.c_str(), settings.DefaultFont) != 1) return "not saved";
+    *file = readFile(path);
+    clearLyricsRows(lyrics);
+    if (readLyrics(path.c_str(), testReadOptions()) != 1) return "not read";
+    remove(path.c_str());
+    return differences(saved, lyrics);
+}
+
+}  // namespace
+
+// 10:55.35 is a time like any other: as a line's start or inside a line it is saved, read back,
+// and the lines after it stay.
+TEST_F(LyricsRoundTrip, TimeOfTenFiftyFiveThirtyFiveIsKept) {
+    useDefaultFont("Default", 32);
+    struct Case {
+        int32_t starts[3];
+        int32_t inner;
+    } cases[] = {
+        {{100, 65535, 65600}, 20},
+        {{65400, 65500, 65700}, 35},
+        {{65535, 65535, 70000}, 1},
+    };
+    for (const Case &c : cases) {
+        std::string file;
+        EXPECT_EQ(savedAndReadBack(c.starts, c.inner, &file), "") << file;
+        EXPECT_NE(file.find("[10:55:35]"), std::string::npos) << file;
+    }
+}
+
+// Times of 100 minutes and more have minutes of three digits and more: the reader takes them as
+// the writer writes them.
+TEST_F(LyricsRoundTrip, HundredMinutesAndMoreSavedAndReadFromTheFile) {
+    useDefaultFont("Default", 32);
+    struct Case {
+        int32_t starts[3];
+        int32_t inner;
+        const char *written;
+    } cases[] = {
+        {{599900, 600000, 600100}, 50, "[100:00:00]la[100:00:50] la"},
+        {{5999899, 6000000, 6000100}, 100, "[999:58:99]la[999:59:99] la"},
+        {{6000000, 60000000, 60000100}, 1, "[1000:00:00]la[1000:00:01] la"},
+        {{100, 200, kLatestTime - 100}, 50, "[71582:46:29]la[71582:46:79] la"},
+    };
+    for (const Case &c : cases) {
+        std::string file;
+        EXPECT_EQ(savedAndReadBack(c.starts, c.inner, &file), "") << file;
+        EXPECT_NE(file.find(c.written), std::string::npos) << file;
+    }
 }
 
 }  // namespace lyrics_roundtrip_test

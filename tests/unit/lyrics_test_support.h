@@ -14,13 +14,14 @@
 #endif
 
 // "text|time:pos time:pos ..." for the working slots up to the first cleared one (pos 0, kNoTime)
-// after slot 0; a terminator shows as 0:0.
+// after slot 0; a terminator shows as 0:0, the no-time marker as "-".
 inline std::string rowSummary(const LyricLine &line) {
     std::string out = std::string(line.text) + "|";
     for (int k = 0; k < kWorkingSlots; k++) {
         if (k > 0 && line.tags[k].pos == 0 && line.tags[k].time == kNoTime) break;
         if (k > 0) out += " ";
-        out += std::to_string(line.tags[k].time) + ":" + std::to_string(line.tags[k].pos);
+        out += (line.tags[k].time == kNoTime ? std::string("-") : std::to_string(line.tags[k].time)) + ":" +
+               std::to_string(line.tags[k].pos);
     }
     return out;
 }

@@ -80,7 +80,7 @@ TEST_F(MouseTracking, SteadyMovementGivesOnlyTheStartAndTheClosingTag) {
     EXPECT_EQ(state.pointerCountdown, 5);
     EXPECT_EQ(state.modified, 1);
     EXPECT_EQ(slots[0].dirty, 1);
-    EXPECT_EQ(row(1), "next|65535:0");
+    EXPECT_EQ(row(1), "next|-:0");
 }
 
 // A rest of 0.6 s after the pointer passed the first third of character 5: the pace breaks where

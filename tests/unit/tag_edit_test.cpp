@@ -338,12 +338,12 @@ TEST_F(TagEdit, AdjustPassesOverUntimedRowsAndNeedsATimedOne) {
     at(0, 0, 65500);
     EXPECT_EQ(oneLineAdjust(edit()), 0);
     EXPECT_EQ(allLinesAdjust(edit()), 0);
-    EXPECT_EQ(row(0), "a|65535:0");
+    EXPECT_EQ(row(0), "a|-:0");
     EXPECT_EQ(state.undoCount, 0);
     setTestLine(doc, 1, "b", {{60000, 0}});
     EXPECT_EQ(oneLineAdjust(edit()), 1);
     EXPECT_EQ(row(1), "b|65500:0");
-    EXPECT_EQ(row(0), "a|65535:0");
+    EXPECT_EQ(row(0), "a|-:0");
 }
 
 TEST_F(TagEdit, AllLinesAdjustIsNotRecordedAndNeverGoesBelowZero) {

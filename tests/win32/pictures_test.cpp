@@ -208,6 +208,35 @@ TEST_F(PictureFixture, BackgroundJpegFirstThenTheBmpOfTheSameName) {
     EXPECT_EQ(0, loadBackgroundPicture(surfaces, path("c.bmp").c_str()));
 }
 
+// A bitmap whose header claims more than the file holds never reaches the system's loader, which
+// would read past the file's end: such a picture is passed over as an unreadable one.
+TEST_F(PictureFixture, BackgroundBmpClaimingMoreThanItsFileIsRefused) {
+    struct Case {
+        const char *name;
+        uint32_t offset;     // where the header says the rows start
+        int32_t cut;         // bytes taken off the end of the file
+    } cases[] = {
+        {"far.bmp", 100000000, 0},
+        {"last.bmp", 0xFFFFFFFFu, 0},
+        {"short.bmp", 54, 640 * 3},
+    };
+    for (const Case &c : cases) {
+        writeBmp(c.name, 640, 480, 40, 40, 200);
+        std::string file = path(c.name);
+        HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        DWORD written = 0;
+        SetFilePointer(h, 10, NULL, FILE_BEGIN);
+        WriteFile(h, &c.offset, 4, &written, NULL);
+        SetFilePointer(h, 54 + 640 * 3 * 480 - c.cut, NULL, FILE_BEGIN);
+        SetEndOfFile(h);
+        CloseHandle(h);
+        EXPECT_EQ(0, loadBackgroundPicture(surfaces, file.c_str())) << c.name;
+    }
+    writeBmp("fine.bmp", 640, 480, 40, 40, 200);
+    EXPECT_EQ(1, loadBackgroundPicture(surfaces, path("fine.bmp").c_str()));
+}
+
 // The loading screen as a user sees it, drawn the same way into a surface of its own: the dark
 // blue fill, each picture's line ending in 完了 in white or 失敗 in light red, 14 rows apart.
 TEST_F(PictureFixture, AnimationFramesLoadingScreenAndHostCommands) {
