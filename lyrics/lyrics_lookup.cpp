@@ -43,6 +43,25 @@ void titleFromPlaylistEntry(char *out, int32_t outSize, const char *entryTitle) 
     }
 }
 
+// Compares the extension (after the dot) with a lower-case one, in any case.
+static bool extensionIs(const char *extension, const char *lower) {
+    for (; *lower; extension++, lower++) {
+        char c = *extension;
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+        if (c != *lower) return false;
+    }
+    return *extension == '\0';
+}
+
+int isMidiSongPath(const char *path) {
+    const char *dot = strrchr(fileNamePart(path), '.');
+    if (!dot) return 0;
+    static const char *const kMidiExtensions[] = {"mid", "midi", "kar"};
+    for (const char *extension : kMidiExtensions)
+        if (extensionIs(dot + 1, extension)) return 1;
+    return 0;
+}
+
 void formatLoadedStatus(char *out, int32_t outSize, const char *title, const char *artist) {
     snprintf(out, (size_t)outSize, kTextLyricsLoaded, title, artist);
 }
@@ -75,14 +94,29 @@ static void readSongLyrics(const char *lyricsFolder, const ReadOptions &options)
     }
 }
 
+static void fillIfEmpty(char *field, int32_t fieldSize, const char *from) {
+    if (field[0] == '\0') copyTruncated(field, fieldSize, from);
+}
+
+// Each field from the first source that has it: the lyrics file, the version 2 tag (full length,
+// its own encoding), the version 1 tag (30 bytes), and for the title the playlist. An empty field
+// in one source never hides the next.
 static void completeTitleAndArtist(const SongHost &host) {
     SongInfo &info = lyrics.songInfo;
+    char title[kSongInfoSize], artist[kSongInfoSize];
+    if (info.title[0] == '\0' || info.artist[0] == '\0') {
+        if (readId3v2TitleArtist(songPath, title, sizeof title, artist, sizeof artist) == 1) {
+            fillIfEmpty(info.title, sizeof info.title, title);
+            fillIfEmpty(info.artist, sizeof info.artist, artist);
+        }
+    }
+    if (info.title[0] == '\0' || info.artist[0] == '\0') {
+        if (readId3v1TitleArtist(songPath, title, sizeof title, artist, sizeof artist) == 1) {
+            fillIfEmpty(info.title, sizeof info.title, title);
+            fillIfEmpty(info.artist, sizeof info.artist, artist);
+        }
+    }
     if (info.title[0] != '\0') return;
-    int tag = readId3v1TitleArtist(songPath, info.title, sizeof info.title, info.artist,
-                                   sizeof info.artist);
-    if (tag != 0) return;  // taken from the tag, or the song file cannot be opened
-    // Most tools today write only the version 2 tag at the start of the file.
-    if (readId3v2TitleArtist(songPath, info.title, sizeof info.title, info.artist, sizeof info.artist) == 1) return;
     const char *entryTitle = host.entryTitle ? host.entryTitle(host.ctx, playlistIndex) : nullptr;
     titleFromPlaylistEntry(info.title, sizeof info.title, entryTitle ? entryTitle : "");
 }
@@ -94,7 +128,7 @@ int loadLyricsForSong(const SongHost &host, int32_t index, const char *lyricsFol
     copyTruncated(songPath, sizeof songPath, path ? path : "");
 
     readSongLyrics(lyricsFolder, options);
-    isMidi = strstr(songPath, ".mid") != nullptr ? 1 : 0;
+    isMidi = (uint8_t)isMidiSongPath(songPath);
     completeTitleAndArtist(host);
     songLengthSec = host.lengthSec ? host.lengthSec(host.ctx) : 0;
 

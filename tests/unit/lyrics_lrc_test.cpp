@@ -3,6 +3,7 @@
 // UTF-8 "\xE3\x81\x82" is the hiragana A, "\x82\xA0" in code page 932.
 #include <gtest/gtest.h>
 
+#include <string.h>
 #include <string>
 
 #include "lyrics/id3v2.h"
@@ -145,29 +146,6 @@ TEST_F(LrcReading, FilesBesideTheSong) {
     remove((dir + "/song.lrc").c_str());
 }
 
-// An ID3 version 2 tag with the given frames (each: id, flags, data).
-static std::string id3v2Tag(int version, unsigned char flags, const std::string &frames) {
-    std::string tag = "ID3";
-    tag += (char)version;
-    tag += '\0';
-    tag += (char)flags;
-    uint32_t size = (uint32_t)frames.size();
-    for (int shift : {21, 14, 7, 0}) tag += (char)((size >> shift) & 0x7F);
-    return tag + frames;
-}
-
-static std::string id3v2Frame(int version, const char *id, const std::string &data, unsigned char format = 0) {
-    std::string frame = id;
-    uint32_t size = (uint32_t)data.size();
-    for (int k = 0; k < 4; k++) {
-        int shift = version == 4 ? 21 - 7 * k : 24 - 8 * k;
-        frame += (char)((size >> shift) & (version == 4 ? 0x7F : 0xFF));
-    }
-    frame += '\0';
-    frame += (char)format;
-    return frame + data;
-}
-
 // Every 0xFF gets a 0x00 after it, as a writer does to a tag it unsynchronises.
 static std::string unsynchronised(const std::string &bytes) {
     std::string out;
@@ -179,6 +157,7 @@ static std::string unsynchronised(const std::string &bytes) {
 }
 
 TEST(Id3v2, TitleAndArtistInEachEncoding) {
+    static const std::string kLongTitle(63, 'b');  // a 300-byte title cut to the 64-byte field
     struct Case {
         const char *what;
         std::string tag;
@@ -203,6 +182,31 @@ TEST(Id3v2, TitleAndArtistInEachEncoding) {
          "\x82\xa0", ""},
         {"2.4 data length indicator", id3v2Tag(4, 0, id3v2Frame(4, "TIT2", std::string("\0\0\0\x02\0Y", 6), 0x01)),
          "Y", ""},
+        {"2.2 three-letter frames", id3v2Tag(2, 0, id3v2Frame(2, "TAL", std::string("\0Album", 6)) +
+                                                      id3v2Frame(2, "TT2", std::string("\0Two", 4)) +
+                                                      id3v2Frame(2, "TP1", std::string("\x01\xFF\xFE\x42\x30", 5))),
+         "Two", "\x82\xa0"},
+        {"2.2 unsynchronised tag", id3v2Tag(2, 0x80, unsynchronised(id3v2Frame(2, "TT2", "\x01\xFF\xFE\x42\x30"))),
+         "\x82\xa0", ""},
+        {"2.4 sync-safe size past 127", id3v2Tag(4, 0, id3v2Frame(4, "TALB", std::string(200, 'a')) +
+                                                           id3v2Frame(4, "TIT2", std::string("\0Safe", 5))),
+         "Safe", ""},
+        {"2.4 with plain sizes, high bit set", id3v2Tag(4, 0, id3v24FramePlainSize("TALB", std::string(200, 'a')) +
+                                                                  id3v24FramePlainSize("TIT2", std::string("\0Plain", 6))),
+         "Plain", ""},
+        {"2.4 with plain sizes, no high bit", id3v2Tag(4, 0, id3v24FramePlainSize("TALB", std::string(256, 'a')) +
+                                                                 id3v24FramePlainSize("TPE1", std::string("\0Who", 4))),
+         "", "Who"},
+        {"2.4 plain size followed by padding", id3v2Tag(4, 0, id3v24FramePlainSize("TIT2", std::string(1, '\0') + std::string(299, 'b')) +
+                                                                  std::string(64, '\0')),
+         kLongTitle.c_str(), ""},
+        {"2.4 extended-header flag without the header", id3v2Tag(4, 0x40, id3v2Frame(4, "TIT2", std::string("\0E", 2))),
+         "E", ""},
+        {"2.4 extended header", id3v2Tag(4, 0x40, std::string("\0\0\0\x06\x01\0", 6) + id3v2Frame(4, "TIT2", std::string("\0X", 2))),
+         "X", ""},
+        {"2.3 with 2.2 frame names", id3v2Tag(3, 0, id3v2Frame(3, "TIT2", std::string("\0T", 2)) +
+                                                       id3v2Frame(3, "TP1", std::string("\0A", 2))),
+         "T", "A"},
     };
     for (const Case &c : cases) {
         char title[64], artist[64];
@@ -219,7 +223,7 @@ TEST(Id3v2, TitleAndArtistInEachEncoding) {
         std::string tag;
     } const refused[] = {
         {"no tag", "audio"},
-        {"version 2.2", id3v2Tag(2, 0, id3v2Frame(3, "TT2", std::string("\0x", 2)))},
+        {"2.2 compressed tag", id3v2Tag(2, 0x40, id3v2Frame(2, "TT2", std::string("\0x", 2)))},
         {"a frame longer than the tag", id3v2Tag(3, 0, id3v2Frame(3, "TIT2", "\0abc").substr(0, 12))},
         {"compressed", id3v2Tag(4, 0, id3v2Frame(4, "TIT2", std::string("\0x", 2), 0x08))},
     };
