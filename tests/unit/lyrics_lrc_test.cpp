@@ -104,6 +104,14 @@ TEST_F(LrcReading, TextEncodingsAreConvertedAndCounted) {
         {"a character outside code page 932", "a\xF0\x9F\x98\x80" "b", kUtf8, "a\x81\x48" "b", 1},
         {"a surrogate pair in UTF-16", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), kUtf16Le, "\x81\x48", 1},
         {"a broken sequence after a mark", "\xEF\xBB\xBF\xE3\x81", kUtf8WithBom, "\x81\x48\x81\x48", 2},
+        {"UTF-16 little-endian without a mark", std::string("[\0" "0\0" "]\0" "\x42\x30" "\x00\x30", 10), kUtf16Le,
+         "[0]\x82\xa0\x81\x40", 0},
+        {"UTF-16 big-endian without a mark", std::string("\0[" "\0" "0" "\0]" "\x30\x42", 8), kUtf16Be, "[0]\x82\xa0", 0},
+        {"half-width katakana in Shift-JIS that is also valid UTF-8", "\xCF\xB2\xCE\xBC", kShiftJis,
+         "\xCF\xB2\xCE\xBC", 0},
+        {"Shift-JIS whose UTF-8 reading has control characters", "\xC2\x81\x40\xC2\x81\x40", kShiftJis,
+         "\xC2\x81\x40\xC2\x81\x40", 0},
+        {"UTF-8 kanji whose Shift-JIS reading is valid too", "\xE6\xAD\x8C\xE3\x81\x86", kUtf8, "\x89\xcc\x82\xa4", 0},
     };
     for (const Case &c : cases) {
         TextEncoding found = detectTextEncoding(c.bytes.data(), (int32_t)c.bytes.size());
