@@ -9,7 +9,7 @@
 #include "lyrics/lyrics_reader.h"
 #include "resources/texts.h"
 
-enum { kId3v1Size = 128, kId3v1FieldSize = 30, kStatusSize = 2 * kSongInfoSize + 64 };
+enum { kId3v1Size = 128, kId3v1FieldSize = 30, kStatusSize = 2 * kSongInfoSize + 192 };
 
 // Copies a fixed-width tag field: up to its first NUL, trailing spaces removed.
 static void copyTagField(char *out, int32_t outSize, const char *field, int32_t width) {
@@ -62,8 +62,16 @@ int isMidiSongPath(const char *path) {
     return 0;
 }
 
-void formatLoadedStatus(char *out, int32_t outSize, const char *title, const char *artist) {
+void formatLoadedStatus(char *out, int32_t outSize, const char *title, const char *artist,
+                        const LyricsSourceReport *read) {
     snprintf(out, (size_t)outSize, kTextLyricsLoaded, title, artist);
+    if (!read) return;
+    size_t used = strlen(out);
+    if (read->droppedRows > 0 && used < (size_t)outSize)
+        snprintf(out + used, (size_t)outSize - used, kTextLyricsRowsDropped, (int)kMaxLines, (int)read->droppedRows);
+    used = strlen(out);
+    if (read->cutLines > 0 && used < (size_t)outSize)
+        snprintf(out + used, (size_t)outSize - used, kTextLyricsLinesCut, (int)read->cutLines, (int)(kLineTextSize - 1));
 }
 
 // The lyrics folder's candidate for the song: the folder and the song's file name. Empty when no
@@ -133,7 +141,8 @@ int loadLyricsForSong(const SongHost &host, int32_t index, const char *lyricsFol
     songLengthSec = host.lengthSec ? host.lengthSec(host.ctx) : 0;
 
     char status[kStatusSize];
-    formatLoadedStatus(status, sizeof status, lyrics.songInfo.title, lyrics.songInfo.artist);
+    formatLoadedStatus(status, sizeof status, lyrics.songInfo.title, lyrics.songInfo.artist,
+                       lyricsLoaded ? &lastLyricsSource() : nullptr);
     if (host.showStatus) host.showStatus(host.ctx, status);
     return 1;
 }

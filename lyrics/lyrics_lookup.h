@@ -32,5 +32,7 @@ void titleFromPlaylistEntry(char *out, int32_t outSize, const char *entryTitle);
 // ".midi" or ".kar" (a folder's name or an earlier dot of the name does not count).
 int isMidiSongPath(const char *path);
 
-// The status text "\"title / artist\"  をロードしました。" in code page 932.
-void formatLoadedStatus(char *out, int32_t outSize, const char *title, const char *artist);
+// The status text "\"title / artist\"  をロードしました。" in code page 932, followed, when the
+// read (may be null) dropped rows past kMaxLines or cut lines at the line length, by how many.
+void formatLoadedStatus(char *out, int32_t outSize, const char *title, const char *artist,
+                        const LyricsSourceReport *read);

@@ -170,6 +170,35 @@ TEST_F(LoadLyrics, TitleAndArtistPerFieldFromEachSource) {
     remove(p.beside("moa").c_str());
 }
 
+// The status bar says how many rows a long file lost past the document's last row, and how many
+// lines were cut at the line length.
+TEST_F(LoadLyrics, StatusTellsDroppedRowsAndCutLines) {
+    Places p = makePlaces("dropped");
+    useDefaultFont();
+    std::string file = "@title=T\r\n@artist=A\r\n";
+    for (int row = 0; row < 504; row++) {
+        char tag[16];
+        snprintf(tag, sizeof tag, "[%02d:%02d:00]", row / 60, row % 60);
+        file += std::string(tag) + (row == 3 ? std::string(170, 'x') : "x") + "\r\n";
+    }
+    writeFile(p.beside("moa"), file);
+    FakeHost fake;
+    fake.path = p.song();
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0, settings.Lyrics_path, testReadOptions()), 1);
+    char want[512];
+    int n = snprintf(want, sizeof want, kTextLyricsLoaded, "T", "A");
+    n += snprintf(want + n, sizeof want - (size_t)n, kTextLyricsRowsDropped, 500, 4);
+    snprintf(want + n, sizeof want - (size_t)n, kTextLyricsLinesCut, 1, 159);
+    ASSERT_EQ(fake.statuses.size(), 1u);
+    EXPECT_EQ(fake.statuses[0], want);
+
+    writeFile(p.beside("moa"), "[00:00:01]x");  // within the limits: the plain message
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0, settings.Lyrics_path, testReadOptions()), 1);
+    snprintf(want, sizeof want, kTextLyricsLoaded, "", "");
+    EXPECT_EQ(fake.statuses.back(), want);
+    remove(p.beside("moa").c_str());
+}
+
 TEST_F(LoadLyrics, EmptyPlaylistChangesNothing) {
     FakeHost fake;
     fake.length = 0;

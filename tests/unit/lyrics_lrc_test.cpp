@@ -37,6 +37,8 @@ TEST_F(LrcReading, LineTagsHeadersAndOffset) {
         {"an offset past the start keeps 0", "[offset:5000]\n[00:01.00]a", "a|0:0"},
         {"the colon form of our own files", "[00:01:50]a", "a|150:0"},
         {"broken tags are text", "[00:1x.00]a\n[00:02.00]b", "b|200:0"},
+        {"an offset keeps times past 10:55.34", "[offset:+500]\n[11:00.00]a\n[12:00.00]b",
+         "a|65950:0 71950:1 0:0\nb|71950:0"},
     };
     useDefaultFont();
     for (const Case &c : cases) {
@@ -60,6 +62,9 @@ TEST_F(LrcReading, WordTagsBecomeInlineTags) {
         {"repeated line keeps its inner timing", "[00:10.00][00:20.00]<00:10.00>a<00:10.50>b<00:11.00>",
          "ab|1000:0 1050:1 1100:2\nab|2000:0 2050:1 2100:2"},
         {"double-byte words", "[00:01.00]\x82\xa0<00:01.50>\x82\xa2<00:02.00>", "\x82\xa0\x82\xa2|100:0 150:2 200:4"},
+        {"a line tag inside the text is a word tag", "[02:00.00]Let it be[02:01.40]ADLIB",
+         "Let it beADLIB|12000:0 12140:9"},
+        {"three-digit fractions in word tags", "[00:05.000]Hel[00:06.000]lo<00:07.000>", "Hello|500:0 600:3 700:5"},
     };
     useDefaultFont();
     for (const Case &c : cases) {
@@ -84,6 +89,88 @@ TEST_F(LrcReading, MoreWordTagsThanSlotsMergeTheClosest) {
     ASSERT_EQ(parseText(line, kFormLrc), 1);
     EXPECT_EQ(documentSummary(lyrics),
               "abcdefghijkl|1000:0 1100:1 1200:2 1300:4 1400:5 1500:7 1600:8 1700:10 1800:11 1900:12");
+}
+
+// "[00:10.00]<00:10.00>a<00:11.00>b..." with a word at each time, then the end tag when given.
+static std::string wordTaggedLine(int count, int endTime) {
+    std::string line = "[00:10.00]";
+    for (int w = 0; w < count; w++) {
+        char tag[16];
+        snprintf(tag, sizeof tag, "<00:%02d.00>", 10 + w);
+        line += tag;
+        line += (char)('a' + w);
+    }
+    if (endTime >= 0) {
+        char tag[16];
+        snprintf(tag, sizeof tag, "<00:%02d.00>", endTime);
+        line += tag;
+    }
+    return line;
+}
+
+// Fitting the word tags into a line's slots always leaves the line a closing tag at its end:
+// without an end tag one slot stays free for the closing tag the next line gives.
+TEST_F(LrcReading, MergedWordTagsLeaveTheClosingTag) {
+    struct Case {
+        const char *what;
+        std::string file, rows;
+    } const cases[] = {
+        {"ten words, no end tag", wordTaggedLine(10, -1) + "\n[00:30.00]next",
+         "abcdefghij|1000:0 1100:1 1300:3 1400:4 1500:5 1600:6 1700:7 1800:8 1900:9 3000:10\nnext|3000:0"},
+        {"nine words, no end tag", wordTaggedLine(9, -1) + "\n[00:30.00]next",
+         "abcdefghi|1000:0 1100:1 1200:2 1300:3 1400:4 1500:5 1600:6 1700:7 1800:8 3000:9\nnext|3000:0"},
+        {"eight words, no end tag: nothing merged", wordTaggedLine(8, -1) + "\n[00:30.00]next",
+         "abcdefgh|1000:0 1100:1 1200:2 1300:3 1400:4 1500:5 1600:6 1700:7 3000:8 0:0\nnext|3000:0"},
+        {"nine words and an end tag: nothing merged", wordTaggedLine(9, 20) + "\n[00:30.00]next",
+         "abcdefghi|1000:0 1100:1 1200:2 1300:3 1400:4 1500:5 1600:6 1700:7 1800:8 2000:9\nnext|3000:0"},
+    };
+    useDefaultFont();
+    for (const Case &c : cases) {
+        ASSERT_EQ(parseText(c.file, kFormLrc), 1) << c.what;
+        EXPECT_EQ(documentSummary(lyrics), c.rows) << c.what;
+    }
+}
+
+// Rows past the document's 500 and texts cut at the line length are counted, not dropped silently.
+TEST_F(LrcReading, DroppedRowsAndCutLinesAreCounted) {
+    struct Case {
+        const char *what;
+        LyricsForm form;
+        std::string file;
+        int32_t dropped, cut;
+    } cases[] = {
+        {"lrc", kFormLrc, "", 0, 0},
+        {"moa", kFormMoa, "", 0, 0},
+        {"txt", kFormTxt, "", 0, 0},
+        {"plain text", kFormTxt, "", 0, 0},
+    };
+    for (Case &c : cases) {
+        bool plain = strcmp(c.what, "plain text") == 0;
+        for (int row = 0; row < 503; row++) {
+            char tag[32];
+            if (plain) tag[0] = '\0';
+            else if (c.form == kFormLrc) snprintf(tag, sizeof tag, "[%02d:%02d.00]", row / 60, row % 60);
+            else if (c.form == kFormMoa) snprintf(tag, sizeof tag, "[%02d:%02d:00]", row / 60, row % 60);
+            else snprintf(tag, sizeof tag, "[%02d:%02d]", row / 60, row % 60);
+            c.file += std::string(tag) + (row == 1 || row == 7 ? std::string(200, 'x') : "line") + "\n";
+        }
+        c.dropped = 3;
+        c.cut = 2;
+    }
+    useDefaultFont();
+    for (const Case &c : cases) {
+        LyricsSourceReport report = {"", kShiftJis, 0, 0, 0, 0};
+        resetLyricsFont(lyrics, settings.DefaultFont, settings.DefaultFontSize);
+        ASSERT_EQ(parseLyricsData(lyrics, c.file.data(), (int32_t)c.file.size(), c.form, {0, 0}, &report), 1) << c.what;
+        EXPECT_EQ(report.droppedRows, c.dropped) << c.what;
+        EXPECT_EQ(report.cutLines, c.cut) << c.what;
+        EXPECT_EQ(lyrics.lastLine, kMaxLines - 1) << c.what;
+    }
+    // A file within the limits reports nothing dropped.
+    LyricsSourceReport report = {"", kShiftJis, 0, 0, 0, 0};
+    ASSERT_EQ(parseLyricsData(lyrics, "[00:01.00]a", 11, kFormLrc, {0, 0}, &report), 1);
+    EXPECT_EQ(report.droppedRows, 0);
+    EXPECT_EQ(report.cutLines, 0);
 }
 
 TEST_F(LrcReading, TextEncodingsAreConvertedAndCounted) {
