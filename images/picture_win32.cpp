@@ -84,10 +84,13 @@ static void drawBitmapBackground(const PictureSurfaces &s, HBITMAP bitmap) {
 
 int loadBackgroundPicture(const PictureSurfaces &s, const char *path) {
     if (!s.background) return 0;
-    if (loadJpegBackground(s, path)) return 1;
+    // A damaged JPEG (drawn over corrupt data) gives way to the bitmap of the same name; without
+    // one, what was decoded stays.
+    int jpeg = loadJpegBackground(s, path);
+    if (jpeg == kJpegDrawn) return 1;
     HBITMAP bitmap = (HBITMAP)LoadImageA(NULL, path, IMAGE_BITMAP, kBitmapWidth, kBitmapHeight,
                                          LR_LOADFROMFILE | LR_CREATEDIBSECTION);
-    if (!bitmap) return 0;
+    if (!bitmap) return jpeg == kJpegDamaged ? 1 : 0;
     drawBitmapBackground(s, bitmap);
     DeleteObject(bitmap);
     return 1;
