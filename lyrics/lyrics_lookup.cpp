@@ -108,12 +108,14 @@ static void fillIfEmpty(char *field, int32_t fieldSize, const char *from) {
 
 // Each field from the first source that has it: the lyrics file, the version 2 tag (full length,
 // its own encoding), the version 1 tag (30 bytes), and for the title the playlist. An empty field
-// in one source never hides the next.
+// in one source never hides the next. A song file that cannot be opened gives no title at all.
 static void completeTitleAndArtist(const SongHost &host) {
     SongInfo &info = lyrics.songInfo;
     char title[kSongInfoSize], artist[kSongInfoSize];
     if (info.title[0] == '\0' || info.artist[0] == '\0') {
-        if (readId3v2TitleArtist(songPath, title, sizeof title, artist, sizeof artist) == 1) {
+        int found = readId3v2TitleArtist(songPath, title, sizeof title, artist, sizeof artist);
+        if (found < 0) return;
+        if (found == 1) {
             fillIfEmpty(info.title, sizeof info.title, title);
             fillIfEmpty(info.artist, sizeof info.artist, artist);
         }

@@ -167,6 +167,10 @@ TEST_F(LoadLyrics, TitleAndArtistPerFieldFromEachSource) {
         EXPECT_STREQ(lyrics.songInfo.artist, c.artist) << c.what;
     }
     remove(p.song().c_str());
+    // A song file that cannot be opened gives no title, not even the playlist's.
+    writeFile(p.beside("moa"), "[00:00:01]x");
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0, settings.Lyrics_path, testReadOptions()), 1);
+    EXPECT_STREQ(lyrics.songInfo.title, "");
     remove(p.beside("moa").c_str());
 }
 
