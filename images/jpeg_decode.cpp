@@ -6,19 +6,48 @@
 #include <string.h>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "images/picture_fold.h"
 
 const JpegLimits kPictureLimits = {36u * 1000u * 1000u, 1000, 384L * 1024 * 1024, 0};
 
 // The library's standard error manager followed by the jump back into the decode. Its
-// error_exit jumps instead of ending the process.
+// error_exit jumps instead of ending the process; its warnings are counted where they say the
+// data is corrupt.
 struct JpegErrorTrap {
     jpeg_error_mgr manager;
     jmp_buf jump;
+    void (*libraryEmit)(j_common_ptr, int);
+    int32_t corruptWarnings;
 };
 
 static void jumpBack(j_common_ptr cinfo) { longjmp(((JpegErrorTrap *)cinfo->err)->jump, 1); }
+
+// The warnings the library gives when it gets through damaged data by guessing (a cut file, a
+// bad code, a lost marker); the others (an unknown JFIF revision, a bad ICC profile) leave the
+// pixels sound.
+static bool isCorruptDataWarning(int code) {
+    switch (code) {
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_JPEG_EOF:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+static void countWarning(j_common_ptr cinfo, int level) {
+    JpegErrorTrap *trap = (JpegErrorTrap *)cinfo->err;
+    if (level < 0 && isCorruptDataWarning(cinfo->err->msg_code)) trap->corruptWarnings++;
+    trap->libraryEmit(cinfo, level);
+}
 
 static void stayQuiet(j_common_ptr) {}
 
@@ -77,8 +106,9 @@ static JSAMPROW cacheableRow(j_decompress_ptr cinfo, size_t bytes) {
     return row;
 }
 
-// Header to last row; returns 1 when every row was drawn. Runs under the error trap: any library
-// error leaves through it. Memory comes from the library's image pool, freed with the decoder.
+// Header to last row; returns 1 when every row was read and some pixel drawn. Runs under the
+// error trap: any library error leaves through it. Memory comes from the library's image pool,
+// freed with the decoder.
 static int decodeRows(j_decompress_ptr cinfo, const JpegTarget &target, const JpegLimits &limits) {
     if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) return 0;
     if (!chooseOutput(cinfo, limits)) return 0;
@@ -101,7 +131,7 @@ static int decodeRows(j_decompress_ptr cinfo, const JpegTarget &target, const Jp
         foldSourceRow(&fold, rgb);
     }
     jpeg_finish_decompress(cinfo);
-    return 1;
+    return foldDrewAnything(fold);
 }
 
 // Sets up the trap and the limits, then decodes. `attachSource` gives the decoder its input.
@@ -113,6 +143,9 @@ static int decodeWithTrap(const JpegTarget &target, const JpegLimits &limits, At
     memset(&cinfo, 0, sizeof cinfo);
     cinfo.err = jpeg_std_error(&trap.manager);
     trap.manager.error_exit = jumpBack;
+    trap.libraryEmit = trap.manager.emit_message;
+    trap.manager.emit_message = countWarning;
+    trap.corruptWarnings = 0;
     if (limits.quiet) trap.manager.output_message = stayQuiet;
     if (setjmp(trap.jump)) {
         jpeg_destroy_decompress(&cinfo);
@@ -127,7 +160,8 @@ static int decodeWithTrap(const JpegTarget &target, const JpegLimits &limits, At
     attachSource(&cinfo);
     int drawn = decodeRows(&cinfo, target, limits);
     jpeg_destroy_decompress(&cinfo);
-    return drawn;
+    if (!drawn) return kJpegFailed;
+    return trap.corruptWarnings > 0 ? kJpegDamaged : kJpegDrawn;
 }
 
 int decodeJpegStream(FILE *stream, const JpegTarget &target, const JpegLimits &limits) {

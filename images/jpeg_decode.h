@@ -1,6 +1,8 @@
 // JPEG pictures drawn into a pixel buffer through libjpeg: fitted into an area and centred (see
 // picture_fold.h). Every library error comes back through an error trap as a 0 result; nothing
-// is shown. Pixels already drawn when an error stops the picture stay in the buffer.
+// is shown. Pixels already drawn when an error stops the picture stay in the buffer. A picture the
+// library got through only by guessing past corrupt data (a cut file, bad codes) is drawn to the
+// end and said to be damaged, so that a sound picture of the same name can be preferred.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
@@ -27,8 +29,14 @@ struct JpegTarget {
     PixelBuffer buffer;
 };
 
+enum JpegResult : int {
+    kJpegFailed = 0,   // nothing usable: an error, a refused picture, or no pixel reached the buffer
+    kJpegDrawn = 1,
+    kJpegDamaged = 2,  // drawn to the end, but over corrupt-data warnings of the library
+};
+
 // Decodes the JPEG at the current position of `stream` (open for reading in binary mode; the
-// caller closes it). Returns 1 when the picture was drawn, 0 on any failure.
+// caller closes it). Returns a JpegResult: non-zero when the picture was drawn.
 int decodeJpegStream(FILE *stream, const JpegTarget &target, const JpegLimits &limits);
 
 // The same from a block of memory.

@@ -65,6 +65,7 @@ int beginFold(FoldScale *f, int32_t areaWidth, int32_t areaHeight, int32_t sourc
     f->offsetX = (int32_t)(((float)areaWidth - f->scale * (float)sourceWidth) * 0.5f);
     f->offsetY = (int32_t)(((float)areaHeight - f->scale * (float)sourceHeight) * 0.5f);
     while ((float)f->blockSize < f->scale) f->blockSize++;
+    f->pictureRows = (int32_t)(f->scale * (float)sourceHeight + 0.5f);
     f->outRow = 0;
     f->filledAt = -1;
     f->sourceRow = 0;
@@ -88,10 +89,11 @@ static void forUsedColumns(const FoldScale *f, Step step) {
     }
 }
 
-static void accumulateRow(FoldScale *f, const unsigned char *rgb) {
+// Takes the row into the accumulator: averaged with what is there, or in its place.
+static void accumulateRow(FoldScale *f, const unsigned char *rgb, bool average) {
     uint32_t *acc = f->rowAccumulator;
     if (f->usedCount == 0) return;
-    if (f->filledAt == f->outRow) {
+    if (average) {
         forUsedColumns(f, [&](int32_t x) {
             const unsigned char *p = rgb + 3 * x;
             acc[x] = averageColours(acc[x], colourFromRgb(p[0], p[1], p[2]));
@@ -121,6 +123,7 @@ static void writeRow(const FoldScale *f, Pixel *row, Convert convert) {
 }
 
 static void drawAccumulatedRow(FoldScale *f, int32_t Y) {
+    f->rowsDrawn++;
     unsigned char *row = f->target.pixels + (intptr_t)Y * f->target.pitch;
     PixelFormat format = f->target.format;
     if (format == kPixelColour32)
@@ -133,34 +136,68 @@ static void drawAccumulatedRow(FoldScale *f, int32_t Y) {
 
 static int32_t bytesPerPixel(PixelFormat format) { return format == kPixelColour32 ? 4 : 2; }
 
+static int32_t clipHeightOf(const FoldScale *f) {
+    return f->target.height < f->areaHeight ? f->target.height : f->areaHeight;
+}
+
+// Target row Y gets the accumulated row: drawn once per source row, then copied.
+static void drawOrCopyRow(FoldScale *f, int32_t Y, int32_t *drawn) {
+    if (*drawn >= 0 && f->gapless) {
+        int32_t size = bytesPerPixel(f->target.format);
+        unsigned char *from = f->target.pixels + (intptr_t)*drawn * f->target.pitch + f->firstColumn * size;
+        unsigned char *to = f->target.pixels + (intptr_t)Y * f->target.pitch + f->firstColumn * size;
+        memcpy(to, from, (size_t)(f->endColumn - f->firstColumn) * size);
+        f->rowsDrawn++;
+    } else {
+        drawAccumulatedRow(f, Y);
+    }
+    *drawn = Y;
+}
+
 // The block rows of the current source row, each drawn once: the source algorithm draws them again
 // while the output row catches up, with the same values.
 static void drawBlockRows(FoldScale *f, float ry) {
-    int32_t clipHeight = f->target.height < f->areaHeight ? f->target.height : f->areaHeight;
+    int32_t clipHeight = clipHeightOf(f);
     int32_t drawn = -1;
     for (int32_t j = 0; j < f->blockSize; j++) {
         int32_t Y = blockCoordinate(f->offsetY, j, ry);
         if (Y < 0 || Y >= clipHeight || Y == drawn) continue;
-        if (drawn >= 0 && f->gapless) {
-            int32_t size = bytesPerPixel(f->target.format);
-            unsigned char *from = f->target.pixels + (intptr_t)drawn * f->target.pitch + f->firstColumn * size;
-            unsigned char *to = f->target.pixels + (intptr_t)Y * f->target.pitch + f->firstColumn * size;
-            memcpy(to, from, (size_t)(f->endColumn - f->firstColumn) * size);
-        } else {
-            drawAccumulatedRow(f, Y);
-        }
-        drawn = Y;
+        drawOrCopyRow(f, Y, &drawn);
+    }
+}
+
+// An enlarged picture: every target row of the picture shows the source row a plain nearest-
+// neighbour fit puts there, trunc((Y - offY) / s), from the picture's first row on. (The fold
+// below would leave the rows before the second source row's position unwritten, a band of s
+// rows at the top, and draw every row one source row late.)
+static void enlargeSourceRow(FoldScale *f, const unsigned char *rgb) {
+    accumulateRow(f, rgb, false);
+    bool last = f->sourceRow == f->sourceHeight - 1;
+    int32_t clipHeight = clipHeightOf(f);
+    int32_t drawn = -1;
+    for (; f->outRow < f->pictureRows; f->outRow++) {
+        int32_t r = (int32_t)((float)f->outRow / f->scale);
+        if (r > f->sourceRow && !last) break;
+        int32_t Y = f->offsetY + f->outRow;
+        if (Y >= 0 && Y < clipHeight && f->endColumn > f->firstColumn) drawOrCopyRow(f, Y, &drawn);
     }
 }
 
 void foldSourceRow(FoldScale *f, const unsigned char *rgb) {
     if (f->sourceRow >= f->sourceHeight) return;
-    accumulateRow(f, rgb);
+    if (f->scale > 1.0f) {
+        enlargeSourceRow(f, rgb);
+        f->sourceRow++;
+        return;
+    }
+    accumulateRow(f, rgb, f->filledAt == f->outRow);
     f->filledAt = f->outRow;
     float ry = (float)f->sourceRow * f->scale;
-    if ((float)f->outRow < ry) {
-        if (f->endColumn > f->firstColumn) drawBlockRows(f, ry);
-        while ((float)f->outRow < ry) f->outRow++;
-    }
+    bool passes = (float)f->outRow < ry;
+    // A picture reduced to less than one row (1000 x 1) never passes a target row: its only row
+    // is drawn where it lies rather than nothing at all.
+    bool onlyChance = f->sourceRow == f->sourceHeight - 1 && f->rowsDrawn == 0;
+    if ((passes || onlyChance) && f->endColumn > f->firstColumn) drawBlockRows(f, ry);
+    while ((float)f->outRow < ry) f->outRow++;
     f->sourceRow++;
 }

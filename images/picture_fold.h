@@ -2,11 +2,17 @@
 //
 // The picture is scaled by s, the smaller of W / w and H / h (single precision), and centred; the
 // bars beside it are not touched. Source column x covers the target columns
-// trunc(offX + i + x*s) for every whole i < s, source row r the rows trunc(offY + j + r*s).
-// Rows that fall before the same target row are folded into a row accumulator, each new row
-// averaged with what is there (so later rows weigh more); the accumulated row is drawn when the
-// scaled position of the source row passes the next target row. Columns are not averaged: where
-// several source columns cover a target column, the last one stays.
+// trunc(offX + i + x*s) for every whole i < s; where several source columns cover a target
+// column, the last one stays.
+//
+// Reduced (s <= 1): source row r covers the rows trunc(offY + j + r*s). Rows that fall before
+// the same target row are folded into a row accumulator, each new row averaged with what is there
+// (so later rows weigh more); the accumulated row is drawn when the scaled position of the source
+// row passes the next target row. A picture whose rows never pass one (a single row) has its
+// last row drawn where it lies.
+//
+// Enlarged (s > 1): the picture's round(s*h) target rows from offY on each show the source row
+// trunc((Y - offY) / s), a plain nearest-neighbour fit.
 //
 // The column arithmetic is done once per picture: each target column knows the source column
 // that ends up there, and only those source columns are accumulated. Every row is then one
@@ -23,6 +29,8 @@ struct FoldScale {
     int32_t offsetX, offsetY;
     int32_t blockSize;                  // the count of whole i (and j) below s
     int32_t outRow, filledAt, sourceRow;
+    int32_t pictureRows;                // enlarged: the target rows the picture covers
+    int32_t rowsDrawn;                  // target rows written so far
     PixelBuffer target;                 // writes are clipped to its width and height
     uint32_t *rowAccumulator;           // one colour value per source column
     int32_t *columnSource;              // per target column: the source column drawn there, or -1
@@ -45,3 +53,6 @@ int beginFold(FoldScale *fold, int32_t areaWidth, int32_t areaHeight, int32_t so
 
 // Takes the next source row (w pixels of R, G, B bytes) and draws what it completes.
 void foldSourceRow(FoldScale *fold, const unsigned char *rgb);
+
+// 1 when the fold wrote any pixel into the target so far.
+inline int foldDrewAnything(const FoldScale &fold) { return fold.rowsDrawn > 0; }

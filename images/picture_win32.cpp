@@ -96,11 +96,14 @@ static int isBitmapLoadable(const char *path) {
 
 int loadBackgroundPicture(const PictureSurfaces &s, const char *path) {
     if (!s.background) return 0;
-    if (loadJpegBackground(s, path)) return 1;
-    if (!isBitmapLoadable(path)) return 0;
+    // A damaged JPEG (drawn over corrupt data) gives way to the bitmap of the same name; without
+    // one, what was decoded stays.
+    int jpeg = loadJpegBackground(s, path);
+    if (jpeg == kJpegDrawn) return 1;
+    if (!isBitmapLoadable(path)) return jpeg == kJpegDamaged ? 1 : 0;
     HBITMAP bitmap = (HBITMAP)LoadImageA(NULL, path, IMAGE_BITMAP, kBitmapWidth, kBitmapHeight,
                                          LR_LOADFROMFILE | LR_CREATEDIBSECTION);
-    if (!bitmap) return 0;
+    if (!bitmap) return jpeg == kJpegDamaged ? 1 : 0;
     drawBitmapBackground(s, bitmap);
     DeleteObject(bitmap);
     return 1;

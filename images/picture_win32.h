@@ -11,15 +11,16 @@
 enum { kThumbnailWidth = 160, kThumbnailHeight = 120 };
 
 // Decodes the JPEG at the start of `stream` into `surface` (16 bits per pixel, 5-5-5 or 5-6-5 by
-// its green mask), fitted into width x height and centred. Returns 1 when drawn, else 0 (a
-// surface that cannot be described or locked draws nothing).
+// its green mask), fitted into width x height and centred. Returns a JpegResult: kJpegDrawn,
+// kJpegDamaged, or 0 (a surface that cannot be described or locked draws nothing).
 int decodeJpegToSurface(FILE *stream, IDirectDrawSurface *surface, int32_t width, int32_t height);
 
 // Decodes the JPEG at the start of `stream` into the 160 x 120 bitmap selected into `dc`.
 int decodeJpegToThumbnail(FILE *stream, HDC dc);
 
 // Puts one picture into the background surface: the ".jpg" of `path`'s name when it decodes,
-// else `path` as a bitmap, stretched to 640 x 480. Returns 1 when the surface received a picture.
+// else `path` as a bitmap, stretched to 640 x 480; a JPEG decoded over corrupt data is kept only
+// when there is no such bitmap. Returns 1 when the surface received a picture.
 int loadBackgroundPicture(const PictureSurfaces &surfaces, const char *path);
 
 // A new 160 x 120 bitmap compatible with `dc` showing the JPEG `path` (black where it does not

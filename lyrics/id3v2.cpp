@@ -10,6 +10,8 @@
 enum {
     kHeaderSize = 10,
     kFrameHeaderSize = 10,
+    kFrame22HeaderSize = 6,          // three-letter id, three-byte size, no flags
+    kFlag22Compressed = 0x40,
     kFlagUnsynchronised = 0x80,
     kFlagExtendedHeader = 0x40,
     kFrameFlagCompressed = 0x08,     // 2.4 format flags
@@ -72,6 +74,51 @@ static void storeTextFrame(const unsigned char *data, int32_t size, char *out, i
     *replaced += count;
 }
 
+// A frame id as the tag's version spells it: four capitals or digits (three in 2.2). Taggers that
+// kept 2.2 names in a 2.3 or 2.4 tag write the three letters and a zero byte.
+static bool isFrameId(const unsigned char *id, int32_t length) {
+    for (int32_t i = 0; i < length; i++) {
+        unsigned char c = id[i];
+        bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit && !(i == 3 && c == 0)) return false;
+    }
+    return true;
+}
+
+// Where a frame of the given size ends is a sound place to stop: the end of the tag, padding
+// (a zero byte) or the next frame's header.
+static bool endsSoundly(const unsigned char *tag, int32_t length, int32_t next, int32_t idLength) {
+    if (next == length) return true;
+    if (next > length) return false;
+    if (tag[next] == 0) return true;
+    return next + idLength <= length && isFrameId(tag + next, idLength);
+}
+
+// A 2.4 frame's size is sync-safe, but some taggers write it plainly as 2.3 does. As the widely
+// used tag libraries do, the plain reading is taken when the sync-safe one does not end on a sound
+// place and the plain one does (a size byte with its top bit set is never sync-safe).
+static uint32_t frameSize24(const unsigned char *tag, int32_t length, int32_t dataStart) {
+    const unsigned char *size = tag + dataStart - 6;
+    uint32_t safe = syncSafe(size), plain = bigEndian32(size);
+    if (safe == plain) return safe;
+    bool safeSound = (size[0] | size[1] | size[2] | size[3]) < 0x80 &&
+                     safe <= (uint32_t)(length - dataStart) && endsSoundly(tag, length, dataStart + (int32_t)safe, 4);
+    if (safeSound) return safe;
+    bool plainSound = plain <= (uint32_t)(length - dataStart) && endsSoundly(tag, length, dataStart + (int32_t)plain, 4);
+    return plainSound ? plain : safe;
+}
+
+// Where the frames start: after the extended header when the flag says there is one. Some writers
+// set the flag with no header behind it: a frame id where the header's size would be, or a size
+// that cannot be one, means the frames start at once.
+static int32_t firstFrame(const unsigned char *tag, int32_t length, int version, unsigned char flags) {
+    if (version == 2 || !(flags & kFlagExtendedHeader) || length < 4) return 0;
+    if (isFrameId(tag, 4)) return 0;
+    uint32_t extended = version == 3 ? bigEndian32(tag) + 4 : syncSafe(tag);
+    if (extended < 6 || extended > (uint32_t)length) return 0;
+    return (int32_t)extended;
+}
+
 int parseId3v2TitleArtist(const unsigned char *data, int32_t size, char *title, int32_t titleSize, char *artist,
                           int32_t artistSize, int32_t *replaced) {
     *replaced = 0;
@@ -79,31 +126,32 @@ int parseId3v2TitleArtist(const unsigned char *data, int32_t size, char *title, 
     if (artistSize > 0) artist[0] = '\0';
     if (size < kHeaderSize || memcmp(data, "ID3", 3) != 0) return 0;
     int version = data[3];
-    if (version != 3 && version != 4) return 0;
+    if (version < 2 || version > 4) return 0;
     unsigned char flags = data[5];
+    if (version == 2 && (flags & kFlag22Compressed)) return 0;  // no scheme was ever defined for it
     int64_t tagSize = syncSafe(data + 6);
     int32_t length = (int32_t)(tagSize < size - kHeaderSize ? tagSize : size - kHeaderSize);
     static unsigned char tag[kMaxId3v2TagBytes];
     if (length > (int32_t)sizeof tag) length = sizeof tag;
     memcpy(tag, data + kHeaderSize, (size_t)length);
-    // 2.3 unsynchronises the whole tag; 2.4 says so per frame (the header flag marks all of them).
-    if (version == 3 && (flags & kFlagUnsynchronised)) length = resynchronise(tag, length);
-    int32_t at = 0;
-    if (flags & kFlagExtendedHeader) {
-        if (length < 4) return 0;
-        uint32_t extended = version == 3 ? bigEndian32(tag) + 4 : syncSafe(tag);
-        if (extended > (uint32_t)length) return 0;
-        at = (int32_t)extended;
-    }
+    // 2.2 and 2.3 unsynchronise the whole tag; 2.4 says so per frame (the header flag marks all).
+    if (version != 4 && (flags & kFlagUnsynchronised)) length = resynchronise(tag, length);
+    int32_t headerSize = version == 2 ? kFrame22HeaderSize : kFrameHeaderSize;
+    int32_t at = firstFrame(tag, length, version, flags);
     int found = 0;
     static unsigned char frame[kMaxFrameText];
-    while (at + kFrameHeaderSize <= length && tag[at] != 0) {
+    while (at + headerSize <= length && tag[at] != 0) {
         const unsigned char *header = tag + at;
-        uint32_t frameSize = version == 4 ? syncSafe(header + 4) : bigEndian32(header + 4);
-        unsigned char format = header[9];
-        at += kFrameHeaderSize;
+        at += headerSize;
+        uint32_t frameSize = version == 2   ? (uint32_t)header[3] << 16 | (uint32_t)header[4] << 8 | header[5]
+                             : version == 4 ? frameSize24(tag, length, at)
+                                            : bigEndian32(header + 4);
+        unsigned char format = version == 2 ? 0 : header[9];
         if (frameSize > (uint32_t)(length - at)) break;
-        bool isTitle = memcmp(header, "TIT2", 4) == 0, isArtist = memcmp(header, "TPE1", 4) == 0;
+        // 2.2 names, also as 2.3 and 2.4 tags carry them (three letters and a zero byte).
+        bool oldName = version == 2 || header[3] == 0;
+        bool isTitle = memcmp(header, oldName ? "TT2" : "TIT2", oldName ? 3 : 4) == 0;
+        bool isArtist = memcmp(header, oldName ? "TP1" : "TPE1", oldName ? 3 : 4) == 0;
         bool unreadable = version == 4 ? (format & (kFrameFlagCompressed | kFrameFlagEncrypted)) != 0
                                        : (format & (kFrame23Compressed | kFrame23Encrypted)) != 0;
         if ((isTitle || isArtist) && !unreadable) {

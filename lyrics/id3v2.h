@@ -1,5 +1,7 @@
-// The title and artist of an ID3 version 2.3 or 2.4 tag at the start of a song file (the TIT2 and
-// TPE1 frames, in any of the four text encodings), converted to code page 932.
+// The title and artist of an ID3 version 2.2, 2.3 or 2.4 tag at the start of a song file (the TIT2
+// and TPE1 frames, TT2 and TP1 in 2.2, in any of the four text encodings), converted to code page
+// 932. Tags as taggers really write them are read too: 2.4 frame sizes written plainly, the
+// extended-header flag with no header, 2.2 frame names inside a 2.3 tag.
 #pragma once
 #include <stdint.h>
 

@@ -10,7 +10,7 @@
 #include "lyrics/lyrics_reader.h"
 #include "resources/texts.h"
 
-enum { kId3v1Size = 128, kId3v1FieldSize = 30, kStatusSize = 2 * kSongInfoSize + 64 };
+enum { kId3v1Size = 128, kId3v1FieldSize = 30, kStatusSize = 2 * kSongInfoSize + 192 };
 
 // Copies a fixed-width tag field: up to its first NUL, trailing spaces removed.
 static void copyTagField(char *out, int32_t outSize, const char *field, int32_t width) {
@@ -44,8 +44,35 @@ void titleFromPlaylistEntry(char *out, int32_t outSize, const char *entryTitle) 
     }
 }
 
-void formatLoadedStatus(char *out, int32_t outSize, const char *title, const char *artist) {
+// Compares the extension (after the dot) with a lower-case one, in any case.
+static bool extensionIs(const char *extension, const char *lower) {
+    for (; *lower; extension++, lower++) {
+        char c = *extension;
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+        if (c != *lower) return false;
+    }
+    return *extension == '\0';
+}
+
+int isMidiSongPath(const char *path) {
+    const char *dot = strrchr(fileNamePart(path), '.');
+    if (!dot) return 0;
+    static const char *const kMidiExtensions[] = {"mid", "midi", "kar"};
+    for (const char *extension : kMidiExtensions)
+        if (extensionIs(dot + 1, extension)) return 1;
+    return 0;
+}
+
+void formatLoadedStatus(char *out, int32_t outSize, const char *title, const char *artist,
+                        const LyricsSourceReport *read) {
     snprintf(out, (size_t)outSize, kTextLyricsLoaded, title, artist);
+    if (!read) return;
+    size_t used = strlen(out);
+    if (read->droppedRows > 0 && used < (size_t)outSize)
+        snprintf(out + used, (size_t)outSize - used, kTextLyricsRowsDropped, (int)kMaxLines, (int)read->droppedRows);
+    used = strlen(out);
+    if (read->cutLines > 0 && used < (size_t)outSize)
+        snprintf(out + used, (size_t)outSize - used, kTextLyricsLinesCut, (int)read->cutLines, (int)(kLineTextSize - 1));
 }
 
 // The lyrics folder's candidate for the song: the folder and the song's file name. Empty when no
@@ -76,14 +103,31 @@ static void readSongLyrics(const char *lyricsFolder, const ReadOptions &options)
     }
 }
 
+static void fillIfEmpty(char *field, int32_t fieldSize, const char *from) {
+    if (field[0] == '\0') copyTruncated(field, fieldSize, from);
+}
+
+// Each field from the first source that has it: the lyrics file, the version 2 tag (full length,
+// its own encoding), the version 1 tag (30 bytes), and for the title the playlist. An empty field
+// in one source never hides the next. A song file that cannot be opened gives no title at all.
 static void completeTitleAndArtist(const SongHost &host) {
     SongInfo &info = lyrics.songInfo;
+    char title[kSongInfoSize], artist[kSongInfoSize];
+    if (info.title[0] == '\0' || info.artist[0] == '\0') {
+        int found = readId3v2TitleArtist(songPath, title, sizeof title, artist, sizeof artist);
+        if (found < 0) return;
+        if (found == 1) {
+            fillIfEmpty(info.title, sizeof info.title, title);
+            fillIfEmpty(info.artist, sizeof info.artist, artist);
+        }
+    }
+    if (info.title[0] == '\0' || info.artist[0] == '\0') {
+        if (readId3v1TitleArtist(songPath, title, sizeof title, artist, sizeof artist) == 1) {
+            fillIfEmpty(info.title, sizeof info.title, title);
+            fillIfEmpty(info.artist, sizeof info.artist, artist);
+        }
+    }
     if (info.title[0] != '\0') return;
-    int tag = readId3v1TitleArtist(songPath, info.title, sizeof info.title, info.artist,
-                                   sizeof info.artist);
-    if (tag != 0) return;  // taken from the tag, or the song file cannot be opened
-    // Most tools today write only the version 2 tag at the start of the file.
-    if (readId3v2TitleArtist(songPath, info.title, sizeof info.title, info.artist, sizeof info.artist) == 1) return;
     const char *entryTitle = host.entryTitle ? host.entryTitle(host.ctx, playlistIndex) : nullptr;
     titleFromPlaylistEntry(info.title, sizeof info.title, entryTitle ? entryTitle : "");
 }
@@ -95,12 +139,13 @@ int loadLyricsForSong(const SongHost &host, int32_t index, const char *lyricsFol
     copyTruncated(songPath, sizeof songPath, path ? path : "");
 
     readSongLyrics(lyricsFolder, options);
-    isMidi = strstr(songPath, ".mid") != nullptr ? 1 : 0;
+    isMidi = (uint8_t)isMidiSongPath(songPath);
     completeTitleAndArtist(host);
     songLengthSec = host.lengthSec ? host.lengthSec(host.ctx) : 0;
 
     char status[kStatusSize];
-    formatLoadedStatus(status, sizeof status, lyrics.songInfo.title, lyrics.songInfo.artist);
+    formatLoadedStatus(status, sizeof status, lyrics.songInfo.title, lyrics.songInfo.artist,
+                       lyricsLoaded ? &lastLyricsSource() : nullptr);
     if (host.showStatus) host.showStatus(host.ctx, status);
     return 1;
 }

@@ -28,5 +28,11 @@ int readId3v1TitleArtist(const char *path, char *title, int32_t titleSize, char 
 // The host's playlist title cut at the first ".mid", then ".mp3", ".wav" and ".wma".
 void titleFromPlaylistEntry(char *out, int32_t outSize, const char *entryTitle);
 
-// The status text "\"title / artist\"  をロードしました。" in code page 932.
-void formatLoadedStatus(char *out, int32_t outSize, const char *title, const char *artist);
+// 1 when the song is a MIDI file, told by its file name's own extension in any case: ".mid",
+// ".midi" or ".kar" (a folder's name or an earlier dot of the name does not count).
+int isMidiSongPath(const char *path);
+
+// The status text "\"title / artist\"  をロードしました。" in code page 932, followed, when the
+// read (may be null) dropped rows past kMaxLines or cut lines at the line length, by how many.
+void formatLoadedStatus(char *out, int32_t outSize, const char *title, const char *artist,
+                        const LyricsSourceReport *read);

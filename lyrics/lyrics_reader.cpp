@@ -100,11 +100,21 @@ static int32_t takeText(const LineView &line, int32_t from, char *text, int32_t 
 }
 
 // Rows are stored in order; `count` is the number stored so far (the last stored row is count-1).
+// What the document cannot hold is counted: rows past kMaxLines and lines whose text was cut.
 struct RowCursor {
     int32_t count;
+    int32_t dropped;
+    int32_t cut;
 };
 
 static bool rowsFull(const RowCursor &rows) { return rows.count >= kMaxLines; }
+
+// After a source line: `stored` of its `wanted` rows were kept; a line cut at the line length
+// counts once when any of its rows was kept.
+static void noteRowsKept(RowCursor *rows, int32_t wanted, int32_t stored, bool textCut) {
+    rows->dropped += wanted - stored;
+    if (stored > 0 && textCut) rows->cut++;
+}
 
 // -----------------------------------------------------------------------------------------------
 // [SECTION] ".moa" lines
@@ -229,11 +239,13 @@ static void parseMoaLine(LyricsDocument &doc, const LineView &line, RowCursor *r
     int32_t length = takeText(line, at, text, sizeof text);
     InlineTags inlineTags;
     length = extractInlineTags(text, length, &inlineTags);
-    if (length > kLineTextSize - 1) length = kLineTextSize - 1;
+    bool cut = length > kLineTextSize - 1;
+    if (cut) length = kLineTextSize - 1;
     while (inlineTags.count > 0 && inlineTags.pos[inlineTags.count - 1] > length) inlineTags.count--;
 
     uint32_t firstTime = longTagTime(line, 0);
-    for (int32_t r = 0; r < leading && !rowsFull(*rows); r++) {
+    int32_t r = 0;
+    for (; r < leading && !rowsFull(*rows); r++) {
         uint32_t startTime = longTagTime(line, offsets[r]);
         uint32_t shift = startTime - firstTime;  // each repetition keeps the inner timing
         LyricLine &row = doc.lines[rows->count++];
@@ -245,6 +257,7 @@ static void parseMoaLine(LyricsDocument &doc, const LineView &line, RowCursor *r
             row.tags[k + 1].time = (int32_t)(inlineTags.time[k] + shift);
         }
     }
+    noteRowsKept(rows, leading, r, cut);
 }
 
 // -----------------------------------------------------------------------------------------------
@@ -276,7 +289,8 @@ static void parseTxtLine(LyricsDocument &doc, const LineView &line, const Reader
     }
     char text[kLineTextSize];
     int32_t length = takeText(line, at, text);
-    for (int32_t r = 0; r < leading && !rowsFull(*rows); r++) {
+    int32_t r = 0;
+    for (; r < leading && !rowsFull(*rows); r++) {
         // Every leading tag is read in the form of the line's last one.
         uint32_t time = lastIsLong ? longTagTime(line, offsets[r]) : shortTagTime(line, offsets[r]);
         LyricLine &row = doc.lines[rows->count++];
@@ -285,17 +299,22 @@ static void parseTxtLine(LyricsDocument &doc, const LineView &line, const Reader
         row.tags[0].time = (int32_t)time;
         if (state->blankMet) row.blankBefore = 1;
     }
+    noteRowsKept(rows, leading, r, line.length - at > kLineTextSize - 1);
     state->blankMet = false;
 }
 
 // A ".txt" source without any tagged line: every non-empty line becomes an untimed row.
-static int parsePlainText(LyricsDocument &doc, const char *data, int32_t size) {
+static int parsePlainText(LyricsDocument &doc, const char *data, int32_t size, RowCursor *cursor) {
     doc.timed = 0;
-    RowCursor rows = {0};
+    RowCursor &rows = *cursor;
+    rows = {0, 0, 0};
     int32_t offset = 0;
-    while (offset < size && !rowsFull(rows)) {
+    while (offset < size) {
         LineView line = takeLine(data, size, &offset);
         if (line.length == 0) continue;
+        bool full = rowsFull(rows);
+        noteRowsKept(&rows, 1, full ? 0 : 1, line.length > kLineTextSize - 1);
+        if (full) continue;
         LyricLine &row = doc.lines[rows.count++];
         int32_t length = takeText(line, 0, row.text);
         row.tags[0].pos = 0;
@@ -401,13 +420,14 @@ struct WordTags {
     uint32_t time[kMaxLrcWordTags];
 };
 
-// Removes the word tags "<m:ss.xx>" from `text`, recording where they stood.
+// Removes the word tags "<m:ss.xx>" from `text`, recording where they stood. A line tag inside the
+// text ("Let it be[02:01.40]ADLIB") is a word tag too.
 static int32_t extractWordTags(char *text, int32_t length, WordTags *tags) {
     tags->count = 0;
     for (int32_t i = 0; i < length;) {
         LineView rest = {(const unsigned char *)text, length};
         uint32_t cs;
-        int32_t tagLength = text[i] == '<' ? lrcTimeAt(rest, i, '>', &cs) : 0;
+        int32_t tagLength = text[i] == '<' ? lrcTimeAt(rest, i, '>', &cs) : text[i] == '[' ? lrcTimeAt(rest, i, ']', &cs) : 0;
         if (tagLength == 0) {
             i += shiftJisCharacterSize(text, i, length);
             continue;
@@ -433,10 +453,13 @@ static void removeWordTag(WordTags *tags, int32_t k) {
 
 // A line holds its start and nine more tags: past that, the tag closest in time to the one before
 // it goes (its word joins the word before), until the rest fit. The closing tag at the end of the
-// text stays. Returns the number of tags merged away.
+// text stays; a line without one keeps a slot free for the closing tag the next line gives, so its
+// last word is wiped too. Returns the number of tags merged away.
 static int32_t fitWordTags(WordTags *tags, int32_t textLength) {
+    bool closed = tags->count > 0 && tags->pos[tags->count - 1] >= textLength;
+    int32_t room = closed ? kMaxLrcInlineTags : kMaxLrcInlineTags - 1;
     int32_t merged = 0;
-    while (tags->count > kMaxLrcInlineTags) {
+    while (tags->count > room) {
         int32_t best = -1;
         uint32_t bestGap = 0;
         for (int32_t k = 1; k < tags->count; k++) {
@@ -477,14 +500,17 @@ static void parseLrcLine(LyricsDocument &doc, const LineView &line, const Reader
     int32_t length = takeText(line, at, text, sizeof text);
     static WordTags words;
     length = extractWordTags(text, length, &words);
-    length = wholeCharacterPrefix(text, length, kLineTextSize - 1);
+    int32_t whole = wholeCharacterPrefix(text, length, kLineTextSize - 1);
+    bool cut = whole < length;
+    length = whole;
     while (words.count > 0 && words.pos[words.count - 1] > length) words.count--;
     // A word tag at the very start is when the first word begins: the line's start.
     int32_t startWord = words.count > 0 && words.pos[0] == 0;
     uint32_t startOffset = startWord ? words.time[0] - times[0] : 0;
     if (startWord) removeWordTag(&words, 0);
     state->mergedWordTags += fitWordTags(&words, length);
-    for (int32_t r = 0; r < count && !rowsFull(*rows); r++) {
+    int32_t r = 0;
+    for (; r < count && !rowsFull(*rows); r++) {
         uint32_t shift = times[r] - times[0];  // a repeated line keeps its inner timing
         LyricLine &row = doc.lines[rows->count++];
         storeRowText(row, text, length);
@@ -496,10 +522,11 @@ static void parseLrcLine(LyricsDocument &doc, const LineView &line, const Reader
         }
         if (state->txt.blankMet) row.blankBefore = 1;
     }
+    noteRowsKept(rows, count, r, cut);
     state->txt.blankMet = false;
 }
 
-// "[offset:+500]" shows every line half a second earlier; no time goes below 0.
+// "[offset:+500]" shows every line half a second earlier; it only keeps times from going below 0.
 static void applyLrcOffset(LyricsDocument &doc, int32_t rowCount, int32_t offsetMs) {
     if (offsetMs == 0) return;
     int64_t shiftCs = offsetMs / 10;
@@ -565,16 +592,22 @@ ReaderMode readerModeFor(int recorderRunning, int displayOnly, int trackingArmed
     return mode;
 }
 
-static int32_t mergedWordTags;  // of the last parse
+static void reportCounts(LyricsSourceReport *report, const RowCursor &rows, int32_t mergedWordTags) {
+    if (!report) return;
+    report->mergedWordTags = mergedWordTags;
+    report->droppedRows = rows.dropped;
+    report->cutLines = rows.cut;
+}
 
 int parseLyricsData(LyricsDocument &doc, const char *data, int32_t size, LyricsForm form,
-                    const ReaderMode &mode) {
+                    const ReaderMode &mode, LyricsSourceReport *report) {
     clearLyricsRows(doc);
-    RowCursor rows = {0};
+    RowCursor rows = {0, 0, 0};
     TxtState txt = {false};
     LrcState lrc = {{false}, 0, 0};
     int32_t offset = 0;
-    while (offset < size && !rowsFull(rows)) {
+    // Lines past the last row are still read, to count the rows they would have given.
+    while (offset < size) {
         LineView line = takeLine(data, size, &offset);
         if (form == kFormMoa) {
             parseMoaLine(doc, line, &rows);
@@ -584,13 +617,14 @@ int parseLyricsData(LyricsDocument &doc, const char *data, int32_t size, LyricsF
             parseTxtLine(doc, line, mode, &txt, &rows);
         }
     }
-    mergedWordTags = lrc.mergedWordTags;
     applyLrcOffset(doc, rows.count, lrc.offsetMs);
     if (rows.count == 0) {
-        if (form == kFormTxt) return parsePlainText(doc, data, size);
-        doc.lastLine = 0;
-        return 0;
+        int stored = form == kFormTxt ? parsePlainText(doc, data, size, &rows) : 0;
+        reportCounts(report, rows, 0);
+        if (!stored) doc.lastLine = 0;
+        return stored;
     }
+    reportCounts(report, rows, lrc.mergedWordTags);
     doc.lastLine = rows.count - 1;
     sortLinesByStartTime(doc);
     completeLinesAndRemoveEndMarks(doc);
@@ -734,7 +768,7 @@ int findEmbeddedBlock(const char *data, int32_t size, EmbeddedBlock *block) {
 // The one read buffer: the file, or the song's tail; and the file converted to code page 932.
 static char readBuffer[kMaxLyricsFileBytes];
 static char convertedBuffer[kMaxLyricsFileBytes];
-static LyricsSourceReport sourceReport = {"", kShiftJis, 0, 0};
+static LyricsSourceReport sourceReport = {"", kShiftJis, 0, 0, 0, 0};
 
 const LyricsSourceReport &lastLyricsSource() {
     return sourceReport;
@@ -863,7 +897,7 @@ int readLyrics(const char *source, const ReadOptions &options) {
         if (!file) return failRead("no lyrics file");
         if (!readWholeFile(file, &size)) return 0;
     }
-    LyricsSourceReport report = {"embedded", kShiftJis, 0, 0};
+    LyricsSourceReport report = {"embedded", kShiftJis, 0, 0, 0, 0};
     if (!embedded) {
         report.encoding = detectTextEncoding(data, size);
         if (report.encoding != kShiftJis) {
@@ -874,8 +908,7 @@ int readLyrics(const char *source, const ReadOptions &options) {
         if (form == kFormTxt && looksLikeLrc(data, size)) form = kFormLrc;
         report.format = formatName(form);
     }
-    if (!parseLyricsData(lyrics, data, size, form, options.mode)) return failRead("the file holds no lyrics");
-    report.mergedWordTags = mergedWordTags;
+    if (!parseLyricsData(lyrics, data, size, form, options.mode, &report)) return failRead("the file holds no lyrics");
     sourceReport = report;
     readFailure = "";
     return 1;

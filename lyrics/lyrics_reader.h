@@ -54,8 +54,10 @@ int looksLikeLrc(const char *data, int32_t size);
 
 // Fills `doc` from `size` bytes of the given form (the document's font and `timed` must already be
 // reset). Returns 1 when rows were stored, 0 otherwise. Sets `lyricFontHeight` on "@font_size".
+// `report`, when given, receives the word tags merged, the rows dropped and the lines cut.
+struct LyricsSourceReport;
 int parseLyricsData(LyricsDocument &doc, const char *data, int32_t size, LyricsForm form,
-                    const ReaderMode &mode);
+                    const ReaderMode &mode, LyricsSourceReport *report = nullptr);
 
 // Fills the global document from the ".moa" or else ".txt" file beside `source`, or, for the
 // source "lyrics2000", from the block inside the song file `songPath`. Returns 1, or 0 with
@@ -64,12 +66,15 @@ int readLyrics(const char *source, const ReadOptions &options);
 const char *lyricsReadFailure();
 
 // What the last successful read took: "moa", "txt", "lrc" or "embedded", the text encoding it
-// converted from, the characters code page 932 could not hold, and the word tags merged to fit a
-// line's ten tag slots.
+// converted from, the characters code page 932 could not hold, the word tags merged to fit a
+// line's ten tag slots, the rows dropped past the document's kMaxLines and the lines whose text
+// was cut at the line length (kLineTextSize - 1 bytes).
 struct LyricsSourceReport {
     const char *format;
     TextEncoding encoding;
     int32_t replacedCharacters;
     int32_t mergedWordTags;
+    int32_t droppedRows;
+    int32_t cutLines;
 };
 const LyricsSourceReport &lastLyricsSource();

@@ -68,12 +68,79 @@ static int isStrictUtf8WithMultiByte(const unsigned char *s, int32_t size) {
     return multiByte;
 }
 
+// UTF-16 without a byte-order mark, told by its zero bytes: Shift-JIS and UTF-8 text holds none,
+// while in UTF-16 every ASCII character (tags, digits, spaces, line ends) has one in its high
+// byte. The zeros must stand mostly on one side of the pairs (a character such as U+4E00 puts a
+// few on the other) and make up a fair share of them.
+static TextEncoding utf16ByZeroBytes(const unsigned char *s, int32_t size) {
+    int32_t pairs = size / 2, zerosFirst = 0, zerosSecond = 0;
+    for (int32_t i = 0; i + 1 < size; i += 2) {
+        zerosFirst += s[i] == 0;
+        zerosSecond += s[i + 1] == 0;
+    }
+    if (zerosSecond > 0 && zerosSecond * 16 >= pairs && zerosSecond > 2 * zerosFirst) return kUtf16Le;
+    if (zerosFirst > 0 && zerosFirst * 16 >= pairs && zerosFirst > 2 * zerosSecond) return kUtf16Be;
+    return kShiftJis;
+}
+
+// Whether code page 932 holds the pair of bytes, from the conversion table (marked at first use).
+static bool isCp932Pair(unsigned char lead, unsigned char trail) {
+    static uint8_t held[0x10000 / 8];
+    static bool marked = false;
+    if (!marked) {
+        for (int32_t i = 0; i < kCp932TableSize; i++)
+            held[kCp932Codes[i] >> 3] |= (uint8_t)(1u << (kCp932Codes[i] & 7));
+        marked = true;
+    }
+    uint32_t code = (uint32_t)lead << 8 | trail;
+    return (held[code >> 3] >> (code & 7)) & 1;
+}
+
+// What reading valid UTF-8 bytes as UTF-8 costs: each character code page 932 cannot hold, and
+// again each one lyric text never holds (C1 controls, private use), which Shift-JIS bytes give.
+static int32_t utf8ReadingCost(const unsigned char *s, int32_t size) {
+    int32_t cost = 0;
+    for (int32_t at = 0; at < size;) {
+        uint32_t cp;
+        int32_t length = utf8Sequence(s, at, size, &cp);
+        if (length == 0) return size;
+        if (cp >= 0x80 && cp932Of(cp) == 0) cost++;
+        if ((cp >= 0x80 && cp <= 0x9F) || (cp >= 0xE000 && cp <= 0xF8FF)) cost++;
+        at += length;
+    }
+    return cost;
+}
+
+// The same for Shift-JIS: each byte that starts no character code page 932 holds, and each
+// user-defined character (lead bytes 0xF0 to 0xF9), which UTF-8 bytes give.
+static int32_t shiftJisReadingCost(const unsigned char *s, int32_t size) {
+    int32_t cost = 0;
+    for (int32_t at = 0; at < size;) {
+        unsigned char c = s[at];
+        if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) {
+            at++;
+        } else if (at + 1 < size && isCp932Pair(c, s[at + 1])) {
+            if (c >= 0xF0 && c <= 0xF9) cost++;
+            at += 2;
+        } else {
+            cost++;
+            at++;
+        }
+    }
+    return cost;
+}
+
+// Valid UTF-8 may be Shift-JIS all the same: half-width katakana such as "\xCF\xB2" form valid
+// UTF-8 pairs. The reading that costs less wins; on a tie, UTF-8.
 TextEncoding detectTextEncoding(const char *data, int32_t size) {
     const unsigned char *s = (const unsigned char *)data;
     if (size >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF) return kUtf8WithBom;
     if (size >= 2 && s[0] == 0xFF && s[1] == 0xFE) return kUtf16Le;
     if (size >= 2 && s[0] == 0xFE && s[1] == 0xFF) return kUtf16Be;
-    return isStrictUtf8WithMultiByte(s, size) ? kUtf8 : kShiftJis;
+    TextEncoding utf16 = utf16ByZeroBytes(s, size);
+    if (utf16 != kShiftJis) return utf16;
+    if (!isStrictUtf8WithMultiByte(s, size)) return kShiftJis;
+    return shiftJisReadingCost(s, size) < utf8ReadingCost(s, size) ? kShiftJis : kUtf8;
 }
 
 const char *textEncodingName(TextEncoding encoding) {

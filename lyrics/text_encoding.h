@@ -1,15 +1,16 @@
 // The text encodings lyric files come in, and their conversion to the code page 932 bytes the
 // document holds. Shift-JIS files are read as they are; UTF-8 (with or without a byte-order mark)
-// and UTF-16 with a byte-order mark are converted, and a character code page 932 cannot hold
-// becomes a visible "？" and is counted.
+// and UTF-16 (with a byte-order mark, or told by its zero bytes) are converted, and a character
+// code page 932 cannot hold becomes a visible "？" and is counted.
 #pragma once
 #include <stdint.h>
 
 enum TextEncoding : int32_t {
     kShiftJis = 0,
-    kUtf8 = 1,         // without a byte-order mark: told by strict validity with multi-byte sequences
+    kUtf8 = 1,         // without a byte-order mark: strictly valid with multi-byte sequences, and its
+                       // reading costs no more than the Shift-JIS one (see detectTextEncoding)
     kUtf8WithBom = 2,
-    kUtf16Le = 3,      // with a byte-order mark
+    kUtf16Le = 3,      // with a byte-order mark, or without one told by its zero bytes
     kUtf16Be = 4,
 };
 

@@ -110,7 +110,7 @@ def file_state(text):
             counts = scopes.pop() if scopes else 0
             if counts and depth == 1:
                 body = code[body_start + 1:i]
-                for m in re.finditer(r"(?:^|[;{}])\s*static\s+([^;{}()]*(?:\([^;{}]*\))?[^;{}]*);", body):
+                for m in re.finditer(r"(?:^|(?<=[;{}]))\s*static\s+([^;{}()]*(?:\([^;{}]*\))?[^;{}]*);", body):
                     decl = "static " + m.group(1)
                     if is_mutable(decl):
                         names.extend(declared_names(decl.split(None, 1)[1]))

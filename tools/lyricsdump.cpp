@@ -6,7 +6,8 @@
 //   lyricsdump --version    prints "lyricsdump <the plug-in's version>"
 //
 // Output: one field per line, TAB-separated, LF line ends, text bytes as they are (Shift-JIS). How
-// the file was read (format, encoding, characters replaced, word tags merged) goes to stderr.
+// the file was read (format, encoding, characters replaced, word tags merged, rows dropped and
+// lines cut) goes to stderr.
 // Exit status: 0 lyrics loaded, 1 none found (or the save failed), 2 bad arguments.
 #include <fcntl.h>
 #include <io.h>
@@ -143,6 +144,10 @@ int main(int argc, char **argv) {
         const LyricsSourceReport &read = lastLyricsSource();
         fprintf(stderr, "lyricsdump: read %s, %s, %d characters replaced, %d word tags merged\n", read.format,
                 textEncodingName(read.encoding), read.replacedCharacters, read.mergedWordTags);
+        if (read.droppedRows > 0)
+            fprintf(stderr, "lyricsdump: %d rows dropped past the %d a document holds\n", read.droppedRows, kMaxLines);
+        if (read.cutLines > 0)
+            fprintf(stderr, "lyricsdump: %d lines cut at %d bytes\n", read.cutLines, kLineTextSize - 1);
     }
     if (!lyricsLoaded) {
         fprintf(stderr, "lyricsdump: no lyrics found for %s\n", args.song);

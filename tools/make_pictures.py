@@ -99,11 +99,12 @@ def patched(data, offset, new):
     return data[:offset] + new + data[offset + len(new):]
 
 
-# Damaged JPEGs and what the player does with each: "shown" (the library mends the end of a cut
-# picture) or "refused" (the BMP of the same name is shown instead).
+# Damaged JPEGs and what the player does with each: "refused" (the BMP of the same name is shown
+# instead) or "damaged" (the library gets through to the end over corrupt data: the BMP of the
+# same name is shown when there is one, else what was decoded).
 DAMAGED = {
     "empty": "refused", "text": "refused", "start_only": "refused", "cut_in_header": "refused",
-    "cut_before_scan": "refused", "cut_in_scan": "shown", "no_end_marker": "shown",
+    "cut_before_scan": "refused", "cut_in_scan": "damaged", "no_end_marker": "damaged",
     "no_frame_header": "refused", "no_scan_header": "refused", "zero_height": "refused",
     "huge": "refused", "twelve_bit": "refused",
 }

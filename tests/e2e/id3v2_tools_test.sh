@@ -40,11 +40,11 @@ check "eyeD3 2.3 latin1" "$f" "Latin Title" "Latin Artist"
 f="$work/id3v2.mp3"; song "$f"
 id3v2 -2 -t "Title23" -a "Artist23" "$f"
 check "id3v2 2.3" "$f" "Title23" "Artist23"
-# Both tags: the version 1 tag is read first, as before.
+# Both tags: version 2 first, field by field; the version 1 tag fills what version 2 lacks.
 f="$work/both.mp3"; song "$f"
-id3v2 -2 -t "Version2" -a "V2" "$f"
+id3v2 -2 -t "Version2" "$f"
 python3 -c "import sys; open(sys.argv[1], 'ab').write(b'TAG' + b'Version1'.ljust(30) + b'V1'.ljust(30) + bytes(65))" "$f"
-check "version 1 first" "$f" "Version1" "V1"
+check "version 2 first" "$f" "Version2" "V1"
 
 echo "id3v2 tools: $passed passed, $failed failed"
 [ $failed = 0 ] && [ $passed = 6 ]

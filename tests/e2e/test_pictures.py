@@ -106,12 +106,14 @@ def grey_of(colour):
 
 def test_every_coding_is_shown_and_damaged_pictures_fall_back_to_the_bmp():
     names = sorted(pictures.CODINGS) + sorted(pictures.DAMAGED)
+    without_bmp = "no_end_marker"  # a damaged picture with no BMP beside it: what was decoded
     def setup(d):
         write_ini(d)
         pictures.codings(d)
         pictures.damaged(d)
         for name in names:  # a small BMP: it is stretched to the screen
-            write_bmp(d, name + ".bmp", flat(MAGENTA, 64, 48))
+            if name != without_bmp:
+                write_bmp(d, name + ".bmp", flat(MAGENTA, 64, 48))
     steps = "".join("select %d\nrender 2\ncapture $DIR\\shot_%s.bmp\n" % (i, n) for i, n in enumerate(names))
     run = song_run("pic_codings", setup, steps, songs=[n + ".mp3" for n in names])
     for name in sorted(pictures.CODINGS):
@@ -120,10 +122,10 @@ def test_every_coding_is_shown_and_damaged_pictures_fall_back_to_the_bmp():
         check_quadrants(bmp, expected, name, run)
     for name, outcome in sorted(pictures.DAMAGED.items()):
         bmp = capture(run, "shot_%s.bmp" % name)
-        if outcome == "refused":
-            check_flat(bmp, MAGENTA, name + " refused: its BMP is shown", run)
+        if name == without_bmp:
+            check_quadrants(bmp, pictures.QUADRANTS[:2], name + " without a BMP: what was decoded is shown", run)
         else:
-            check_quadrants(bmp, pictures.QUADRANTS[:2], name + " shown", run)
+            check_flat(bmp, MAGENTA, name + " " + outcome + ": its BMP is shown", run)
     check(run.has("end"), "the host ran to the end", run)
 
 

@@ -56,13 +56,14 @@ int (*hook)(const char *from, const char *to) = nullptr;
 static int work(int a) {
     int local = a;
     static int calls;
+    static bool marked = false;
     static const int kLimit = 3;
     if (a) { local++; }
     return local + calls + kLimit;
 }
 '''
         self.assertEqual(check_state.file_state(source),
-                         ["pointer", "inNamespace", "first", "second", "pair", "hook", "calls"])
+                         ["pointer", "inNamespace", "first", "second", "pair", "hook", "calls", "marked"])
 
 
 class Ownership(unittest.TestCase):

@@ -113,16 +113,41 @@ TEST(JpegDecode, DamagedPicturesAreRefusedCleanly) {
     EXPECT_EQ(0, decodeJpegMemory(good.data(), 0, {16, 16, out.buffer}, kQuiet));
 }
 
-// A picture cut inside its scan data is drawn to the end: the library fills the missing rows.
-TEST(JpegDecode, PictureCutInItsDataIsDrawnWhole) {
+// A picture cut inside its scan data, or with garbage in it, is drawn to the end (the library
+// fills what is missing) and said to be damaged; the sound picture is said to be drawn.
+TEST(JpegDecode, PictureDecodedOverCorruptDataIsDamaged) {
     std::vector<unsigned char> good = encodeJpeg(noisePicture(320, 240, 9));
     size_t sos = findMarker(good, 0xDA);
-    for (size_t keep : {sos + 40, (sos + good.size()) / 2, good.size() - 2}) {
-        std::vector<unsigned char> cut(good.begin(), good.begin() + (long)keep);
+    std::vector<unsigned char> marker = good;
+    size_t middle = (sos + good.size()) / 2;
+    marker[middle] = 0xFF, marker[middle + 1] = 0xD3;  // a restart marker the stream never announced
+    struct Case {
+        const char *what;
+        std::vector<unsigned char> bytes;
+    } const cases[] = {
+        {"cut after the scan header", std::vector<unsigned char>(good.begin(), good.begin() + (long)sos + 40)},
+        {"cut in the middle", std::vector<unsigned char>(good.begin(), good.begin() + (long)middle)},
+        {"cut before the end marker", std::vector<unsigned char>(good.begin(), good.end() - 2)},
+        {"a stray marker in the data", marker},
+    };
+    for (const Case &c : cases) {
         OwnedBuffer out(160, 120, kPixelColour32);
-        EXPECT_EQ(1, decodeInto(cut, out, 160, 120)) << keep;
-        EXPECT_NE(out.untouched(), out.at(159, 119)) << keep;
+        EXPECT_EQ(kJpegDamaged, decodeInto(c.bytes, out, 160, 120)) << c.what;
+        EXPECT_NE(out.untouched(), out.at(159, 119)) << c.what;
     }
+    OwnedBuffer out(160, 120, kPixelColour32);
+    EXPECT_EQ(kJpegDrawn, decodeInto(good, out, 160, 120));
+}
+
+// A picture one pixel high is drawn fitted; one whose pixels all fall outside the buffer is not
+// reported as drawn.
+TEST(JpegDecode, OnePixelHighIsDrawnOrRefused) {
+    std::vector<unsigned char> line = encodeJpeg(noisePicture(1000, 1, 12));
+    OwnedBuffer out(640, 480, kPixel565);
+    EXPECT_EQ(kJpegDrawn, decodeInto(line, out, 640, 480));
+    EXPECT_NE(out.untouched(), out.at(320, 239));
+    OwnedBuffer top(640, 100, kPixel565);  // the line falls on row 239, below this buffer
+    EXPECT_EQ(kJpegFailed, decodeInto(line, top, 640, 480));
 }
 
 TEST(JpegDecode, LimitsRefuseBeforeDecoding) {

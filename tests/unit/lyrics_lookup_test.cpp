@@ -110,11 +110,11 @@ TEST_F(LoadLyrics, SongValuesStatusAndTitle) {
     snprintf(loaded, sizeof loaded, kTextLyricsLoaded, "Song", "Artist");
     EXPECT_EQ(fake.statuses[0], loaded);
 
-    // A title from the lyrics file wins over the tag.
+    // A title from the lyrics file wins over the tag; the artist it lacks comes from the tag.
     writeFile(p.beside("moa"), "@title=From file\r\n[00:00:01]x");
     ASSERT_EQ(loadLyricsForSong(hostFor(fake), 4, settings.Lyrics_path, testReadOptions()), 1);
     EXPECT_STREQ(lyrics.songInfo.title, "From file");
-    EXPECT_STREQ(lyrics.songInfo.artist, "");
+    EXPECT_STREQ(lyrics.songInfo.artist, "Artist");
 
     // Without a tag the playlist title is used, cut at its extension.
     writeFile(p.song(), "no tag");
@@ -122,6 +122,84 @@ TEST_F(LoadLyrics, SongValuesStatusAndTitle) {
     ASSERT_EQ(loadLyricsForSong(hostFor(fake), 4, settings.Lyrics_path, testReadOptions()), 1);
     EXPECT_STREQ(lyrics.songInfo.title, "Artist - Song");
     remove(p.song().c_str());
+    remove(p.beside("moa").c_str());
+}
+
+// A version 1 tag: "TAG", then the 30-byte title and artist fields, the rest zero.
+static std::string id3v1Tag(const std::string &title, const std::string &artist) {
+    return "TAG" + title + std::string(30 - title.size(), ' ') + artist + std::string(30 - artist.size(), '\0') +
+           std::string(65, '\0');
+}
+
+// Each field on its own: the lyrics file, then the version 2 tag, then version 1, then (the title
+// only) the playlist. An empty field lets the next source through.
+TEST_F(LoadLyrics, TitleAndArtistPerFieldFromEachSource) {
+    Places p = makePlaces("fields");
+    useDefaultFont();
+    const std::string longTitle = "A title longer than thirty bytes";
+    struct Case {
+        const char *what;
+        std::string lyricsHeader, v2, v1;
+        const char *title, *artist;
+    } const cases[] = {
+        {"version 2 before version 1", "",
+         id3v2Tag(3, 0, id3v2Frame(3, "TIT2", std::string(1, '\0') + longTitle) + id3v2Frame(3, "TPE1", std::string("\0Two", 4))),
+         id3v1Tag(longTitle.substr(0, 30), "One"), longTitle.c_str(), "Two"},
+        {"an empty version 2 title lets version 1 through", "",
+         id3v2Tag(4, 0, id3v2Frame(4, "TIT2", std::string("\0", 1)) + id3v2Frame(4, "TPE1", std::string("\0Two", 4))),
+         id3v1Tag("Old", "One"), "Old", "Two"},
+        {"title from version 2, artist from version 1", "", id3v2Tag(3, 0, id3v2Frame(3, "TIT2", std::string("\0New", 4))),
+         id3v1Tag("", "One"), "New", "One"},
+        {"an empty version 1 title lets the playlist through", "", "", id3v1Tag("", "One"), "Artist - Song", "One"},
+        {"no tags: the playlist", "", "", "", "Artist - Song", ""},
+        {"the lyrics file's title, the tag's artist", "@title=From file\r\n",
+         id3v2Tag(3, 0, id3v2Frame(3, "TIT2", std::string("\0New", 4)) + id3v2Frame(3, "TPE1", std::string("\0Two", 4))),
+         "", "From file", "Two"},
+    };
+    FakeHost fake;
+    fake.path = p.song();
+    fake.title = "Artist - Song.mp3";
+    for (const Case &c : cases) {
+        writeFile(p.song(), c.v2 + std::string(300, 'a') + c.v1);
+        writeFile(p.beside("moa"), c.lyricsHeader + "[00:00:01]x");
+        ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0, settings.Lyrics_path, testReadOptions()), 1) << c.what;
+        EXPECT_STREQ(lyrics.songInfo.title, c.title) << c.what;
+        EXPECT_STREQ(lyrics.songInfo.artist, c.artist) << c.what;
+    }
+    remove(p.song().c_str());
+    // A song file that cannot be opened gives no title, not even the playlist's.
+    writeFile(p.beside("moa"), "[00:00:01]x");
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0, settings.Lyrics_path, testReadOptions()), 1);
+    EXPECT_STREQ(lyrics.songInfo.title, "");
+    remove(p.beside("moa").c_str());
+}
+
+// The status bar says how many rows a long file lost past the document's last row, and how many
+// lines were cut at the line length.
+TEST_F(LoadLyrics, StatusTellsDroppedRowsAndCutLines) {
+    Places p = makePlaces("dropped");
+    useDefaultFont();
+    std::string file = "@title=T\r\n@artist=A\r\n";
+    for (int row = 0; row < 504; row++) {
+        char tag[16];
+        snprintf(tag, sizeof tag, "[%02d:%02d:00]", row / 60, row % 60);
+        file += std::string(tag) + (row == 3 ? std::string(170, 'x') : "x") + "\r\n";
+    }
+    writeFile(p.beside("moa"), file);
+    FakeHost fake;
+    fake.path = p.song();
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0, settings.Lyrics_path, testReadOptions()), 1);
+    char want[512];
+    int n = snprintf(want, sizeof want, kTextLyricsLoaded, "T", "A");
+    n += snprintf(want + n, sizeof want - (size_t)n, kTextLyricsRowsDropped, 500, 4);
+    snprintf(want + n, sizeof want - (size_t)n, kTextLyricsLinesCut, 1, 159);
+    ASSERT_EQ(fake.statuses.size(), 1u);
+    EXPECT_EQ(fake.statuses[0], want);
+
+    writeFile(p.beside("moa"), "[00:00:01]x");  // within the limits: the plain message
+    ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0, settings.Lyrics_path, testReadOptions()), 1);
+    snprintf(want, sizeof want, kTextLyricsLoaded, "", "");
+    EXPECT_EQ(fake.statuses.back(), want);
     remove(p.beside("moa").c_str());
 }
 
@@ -145,7 +223,10 @@ TEST_F(LoadLyrics, MidiAndPlaylistTitleCuts) {
     const struct {
         const char *path;
         uint8_t midi;
-    } midiCases[] = {{"x\\song.mid", 1}, {"x\\song.MID", 0}, {"x\\song.midi.mp3", 1}, {"x\\song.mp3", 0}};
+    } midiCases[] = {{"x\\song.mid", 1},      {"x\\A.MID", 1},          {"x\\song.Midi", 1},
+                     {"x\\song.kar", 1},      {"x\\song.KAR", 1},       {"x\\song.midi.mp3", 0},
+                     {"x\\a.mid.mp3", 0},     {"my.midi.songs\\a.mp3", 0}, {"my.mid\\a", 0},
+                     {"x\\song.mp3", 0},      {"x\\mid", 0},            {"x\\.mid", 1}};
     for (const auto &c : midiCases) {
         fake.path = c.path;
         ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0, settings.Lyrics_path, testReadOptions()), 1);

@@ -3,6 +3,7 @@
 // UTF-8 "\xE3\x81\x82" is the hiragana A, "\x82\xA0" in code page 932.
 #include <gtest/gtest.h>
 
+#include <string.h>
 #include <string>
 
 #include "lyrics/id3v2.h"
@@ -36,6 +37,8 @@ TEST_F(LrcReading, LineTagsHeadersAndOffset) {
         {"an offset past the start keeps 0", "[offset:5000]\n[00:01.00]a", "a|0:0"},
         {"the colon form of our own files", "[00:01:50]a", "a|150:0"},
         {"broken tags are text", "[00:1x.00]a\n[00:02.00]b", "b|200:0"},
+        {"an offset keeps times past 10:55.34", "[offset:+500]\n[11:00.00]a\n[12:00.00]b",
+         "a|65950:0 71950:1 0:0\nb|71950:0"},
     };
     useDefaultFont();
     for (const Case &c : cases) {
@@ -59,6 +62,9 @@ TEST_F(LrcReading, WordTagsBecomeInlineTags) {
         {"repeated line keeps its inner timing", "[00:10.00][00:20.00]<00:10.00>a<00:10.50>b<00:11.00>",
          "ab|1000:0 1050:1 1100:2\nab|2000:0 2050:1 2100:2"},
         {"double-byte words", "[00:01.00]\x82\xa0<00:01.50>\x82\xa2<00:02.00>", "\x82\xa0\x82\xa2|100:0 150:2 200:4"},
+        {"a line tag inside the text is a word tag", "[02:00.00]Let it be[02:01.40]ADLIB",
+         "Let it beADLIB|12000:0 12140:9"},
+        {"three-digit fractions in word tags", "[00:05.000]Hel[00:06.000]lo<00:07.000>", "Hello|500:0 600:3 700:5"},
     };
     useDefaultFont();
     for (const Case &c : cases) {
@@ -85,6 +91,88 @@ TEST_F(LrcReading, MoreWordTagsThanSlotsMergeTheClosest) {
               "abcdefghijkl|1000:0 1100:1 1200:2 1300:4 1400:5 1500:7 1600:8 1700:10 1800:11 1900:12");
 }
 
+// "[00:10.00]<00:10.00>a<00:11.00>b..." with a word at each time, then the end tag when given.
+static std::string wordTaggedLine(int count, int endTime) {
+    std::string line = "[00:10.00]";
+    for (int w = 0; w < count; w++) {
+        char tag[16];
+        snprintf(tag, sizeof tag, "<00:%02d.00>", 10 + w);
+        line += tag;
+        line += (char)('a' + w);
+    }
+    if (endTime >= 0) {
+        char tag[16];
+        snprintf(tag, sizeof tag, "<00:%02d.00>", endTime);
+        line += tag;
+    }
+    return line;
+}
+
+// Fitting the word tags into a line's slots always leaves the line a closing tag at its end:
+// without an end tag one slot stays free for the closing tag the next line gives.
+TEST_F(LrcReading, MergedWordTagsLeaveTheClosingTag) {
+    struct Case {
+        const char *what;
+        std::string file, rows;
+    } const cases[] = {
+        {"ten words, no end tag", wordTaggedLine(10, -1) + "\n[00:30.00]next",
+         "abcdefghij|1000:0 1100:1 1300:3 1400:4 1500:5 1600:6 1700:7 1800:8 1900:9 3000:10\nnext|3000:0"},
+        {"nine words, no end tag", wordTaggedLine(9, -1) + "\n[00:30.00]next",
+         "abcdefghi|1000:0 1100:1 1200:2 1300:3 1400:4 1500:5 1600:6 1700:7 1800:8 3000:9\nnext|3000:0"},
+        {"eight words, no end tag: nothing merged", wordTaggedLine(8, -1) + "\n[00:30.00]next",
+         "abcdefgh|1000:0 1100:1 1200:2 1300:3 1400:4 1500:5 1600:6 1700:7 3000:8 0:0\nnext|3000:0"},
+        {"nine words and an end tag: nothing merged", wordTaggedLine(9, 20) + "\n[00:30.00]next",
+         "abcdefghi|1000:0 1100:1 1200:2 1300:3 1400:4 1500:5 1600:6 1700:7 1800:8 2000:9\nnext|3000:0"},
+    };
+    useDefaultFont();
+    for (const Case &c : cases) {
+        ASSERT_EQ(parseText(c.file, kFormLrc), 1) << c.what;
+        EXPECT_EQ(documentSummary(lyrics), c.rows) << c.what;
+    }
+}
+
+// Rows past the document's 500 and texts cut at the line length are counted, not dropped silently.
+TEST_F(LrcReading, DroppedRowsAndCutLinesAreCounted) {
+    struct Case {
+        const char *what;
+        LyricsForm form;
+        std::string file;
+        int32_t dropped, cut;
+    } cases[] = {
+        {"lrc", kFormLrc, "", 0, 0},
+        {"moa", kFormMoa, "", 0, 0},
+        {"txt", kFormTxt, "", 0, 0},
+        {"plain text", kFormTxt, "", 0, 0},
+    };
+    for (Case &c : cases) {
+        bool plain = strcmp(c.what, "plain text") == 0;
+        for (int row = 0; row < 503; row++) {
+            char tag[32];
+            if (plain) tag[0] = '\0';
+            else if (c.form == kFormLrc) snprintf(tag, sizeof tag, "[%02d:%02d.00]", row / 60, row % 60);
+            else if (c.form == kFormMoa) snprintf(tag, sizeof tag, "[%02d:%02d:00]", row / 60, row % 60);
+            else snprintf(tag, sizeof tag, "[%02d:%02d]", row / 60, row % 60);
+            c.file += std::string(tag) + (row == 1 || row == 7 ? std::string(200, 'x') : "line") + "\n";
+        }
+        c.dropped = 3;
+        c.cut = 2;
+    }
+    useDefaultFont();
+    for (const Case &c : cases) {
+        LyricsSourceReport report = {"", kShiftJis, 0, 0, 0, 0};
+        resetLyricsFont(lyrics, settings.DefaultFont, settings.DefaultFontSize);
+        ASSERT_EQ(parseLyricsData(lyrics, c.file.data(), (int32_t)c.file.size(), c.form, {0, 0}, &report), 1) << c.what;
+        EXPECT_EQ(report.droppedRows, c.dropped) << c.what;
+        EXPECT_EQ(report.cutLines, c.cut) << c.what;
+        EXPECT_EQ(lyrics.lastLine, kMaxLines - 1) << c.what;
+    }
+    // A file within the limits reports nothing dropped.
+    LyricsSourceReport report = {"", kShiftJis, 0, 0, 0, 0};
+    ASSERT_EQ(parseLyricsData(lyrics, "[00:01.00]a", 11, kFormLrc, {0, 0}, &report), 1);
+    EXPECT_EQ(report.droppedRows, 0);
+    EXPECT_EQ(report.cutLines, 0);
+}
+
 TEST_F(LrcReading, TextEncodingsAreConvertedAndCounted) {
     struct Case {
         const char *what;
@@ -103,6 +191,14 @@ TEST_F(LrcReading, TextEncodingsAreConvertedAndCounted) {
         {"a character outside code page 932", "a\xF0\x9F\x98\x80" "b", kUtf8, "a\x81\x48" "b", 1},
         {"a surrogate pair in UTF-16", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), kUtf16Le, "\x81\x48", 1},
         {"a broken sequence after a mark", "\xEF\xBB\xBF\xE3\x81", kUtf8WithBom, "\x81\x48\x81\x48", 2},
+        {"UTF-16 little-endian without a mark", std::string("[\0" "0\0" "]\0" "\x42\x30" "\x00\x30", 10), kUtf16Le,
+         "[0]\x82\xa0\x81\x40", 0},
+        {"UTF-16 big-endian without a mark", std::string("\0[" "\0" "0" "\0]" "\x30\x42", 8), kUtf16Be, "[0]\x82\xa0", 0},
+        {"half-width katakana in Shift-JIS that is also valid UTF-8", "\xCF\xB2\xCE\xBC", kShiftJis,
+         "\xCF\xB2\xCE\xBC", 0},
+        {"Shift-JIS whose UTF-8 reading has control characters", "\xC2\x81\x40\xC2\x81\x40", kShiftJis,
+         "\xC2\x81\x40\xC2\x81\x40", 0},
+        {"UTF-8 kanji whose Shift-JIS reading is valid too", "\xE6\xAD\x8C\xE3\x81\x86", kUtf8, "\x89\xcc\x82\xa4", 0},
     };
     for (const Case &c : cases) {
         TextEncoding found = detectTextEncoding(c.bytes.data(), (int32_t)c.bytes.size());
@@ -145,29 +241,6 @@ TEST_F(LrcReading, FilesBesideTheSong) {
     remove((dir + "/song.lrc").c_str());
 }
 
-// An ID3 version 2 tag with the given frames (each: id, flags, data).
-static std::string id3v2Tag(int version, unsigned char flags, const std::string &frames) {
-    std::string tag = "ID3";
-    tag += (char)version;
-    tag += '\0';
-    tag += (char)flags;
-    uint32_t size = (uint32_t)frames.size();
-    for (int shift : {21, 14, 7, 0}) tag += (char)((size >> shift) & 0x7F);
-    return tag + frames;
-}
-
-static std::string id3v2Frame(int version, const char *id, const std::string &data, unsigned char format = 0) {
-    std::string frame = id;
-    uint32_t size = (uint32_t)data.size();
-    for (int k = 0; k < 4; k++) {
-        int shift = version == 4 ? 21 - 7 * k : 24 - 8 * k;
-        frame += (char)((size >> shift) & (version == 4 ? 0x7F : 0xFF));
-    }
-    frame += '\0';
-    frame += (char)format;
-    return frame + data;
-}
-
 // Every 0xFF gets a 0x00 after it, as a writer does to a tag it unsynchronises.
 static std::string unsynchronised(const std::string &bytes) {
     std::string out;
@@ -179,6 +252,7 @@ static std::string unsynchronised(const std::string &bytes) {
 }
 
 TEST(Id3v2, TitleAndArtistInEachEncoding) {
+    static const std::string kLongTitle(63, 'b');  // a 300-byte title cut to the 64-byte field
     struct Case {
         const char *what;
         std::string tag;
@@ -203,6 +277,31 @@ TEST(Id3v2, TitleAndArtistInEachEncoding) {
          "\x82\xa0", ""},
         {"2.4 data length indicator", id3v2Tag(4, 0, id3v2Frame(4, "TIT2", std::string("\0\0\0\x02\0Y", 6), 0x01)),
          "Y", ""},
+        {"2.2 three-letter frames", id3v2Tag(2, 0, id3v2Frame(2, "TAL", std::string("\0Album", 6)) +
+                                                      id3v2Frame(2, "TT2", std::string("\0Two", 4)) +
+                                                      id3v2Frame(2, "TP1", std::string("\x01\xFF\xFE\x42\x30", 5))),
+         "Two", "\x82\xa0"},
+        {"2.2 unsynchronised tag", id3v2Tag(2, 0x80, unsynchronised(id3v2Frame(2, "TT2", "\x01\xFF\xFE\x42\x30"))),
+         "\x82\xa0", ""},
+        {"2.4 sync-safe size past 127", id3v2Tag(4, 0, id3v2Frame(4, "TALB", std::string(200, 'a')) +
+                                                           id3v2Frame(4, "TIT2", std::string("\0Safe", 5))),
+         "Safe", ""},
+        {"2.4 with plain sizes, high bit set", id3v2Tag(4, 0, id3v24FramePlainSize("TALB", std::string(200, 'a')) +
+                                                                  id3v24FramePlainSize("TIT2", std::string("\0Plain", 6))),
+         "Plain", ""},
+        {"2.4 with plain sizes, no high bit", id3v2Tag(4, 0, id3v24FramePlainSize("TALB", std::string(256, 'a')) +
+                                                                 id3v24FramePlainSize("TPE1", std::string("\0Who", 4))),
+         "", "Who"},
+        {"2.4 plain size followed by padding", id3v2Tag(4, 0, id3v24FramePlainSize("TIT2", std::string(1, '\0') + std::string(299, 'b')) +
+                                                                  std::string(64, '\0')),
+         kLongTitle.c_str(), ""},
+        {"2.4 extended-header flag without the header", id3v2Tag(4, 0x40, id3v2Frame(4, "TIT2", std::string("\0E", 2))),
+         "E", ""},
+        {"2.4 extended header", id3v2Tag(4, 0x40, std::string("\0\0\0\x06\x01\0", 6) + id3v2Frame(4, "TIT2", std::string("\0X", 2))),
+         "X", ""},
+        {"2.3 with 2.2 frame names", id3v2Tag(3, 0, id3v2Frame(3, "TIT2", std::string("\0T", 2)) +
+                                                       id3v2Frame(3, "TP1", std::string("\0A", 2))),
+         "T", "A"},
     };
     for (const Case &c : cases) {
         char title[64], artist[64];
@@ -219,7 +318,7 @@ TEST(Id3v2, TitleAndArtistInEachEncoding) {
         std::string tag;
     } const refused[] = {
         {"no tag", "audio"},
-        {"version 2.2", id3v2Tag(2, 0, id3v2Frame(3, "TT2", std::string("\0x", 2)))},
+        {"2.2 compressed tag", id3v2Tag(2, 0x40, id3v2Frame(2, "TT2", std::string("\0x", 2)))},
         {"a frame longer than the tag", id3v2Tag(3, 0, id3v2Frame(3, "TIT2", "\0abc").substr(0, 12))},
         {"compressed", id3v2Tag(4, 0, id3v2Frame(4, "TIT2", std::string("\0x", 2), 0x08))},
     };

@@ -1,6 +1,8 @@
 // Helpers shared by the lyrics tests: a compact text form of rows, files in a scratch folder.
 #pragma once
+#include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 #include <string>
 
 #include "lyrics/lyrics_document.h"
@@ -123,3 +125,38 @@ class LyricsTest : public ::testing::Test {
     Settings savedSettings;
     int32_t savedModule, savedDisplayOnly, savedArmed;
 };
+
+// An ID3 version 2 tag with the given frames (each: id, flags, data).
+inline std::string id3v2Tag(int version, unsigned char flags, const std::string &frames) {
+    std::string tag = "ID3";
+    tag += (char)version;
+    tag += '\0';
+    tag += (char)flags;
+    uint32_t size = (uint32_t)frames.size();
+    for (int shift : {21, 14, 7, 0}) tag += (char)((size >> shift) & 0x7F);
+    return tag + frames;
+}
+
+// A frame as a tag of `version` holds it: 2.2 with a three-letter id and a three-byte size, 2.3
+// with a plain four-byte size, 2.4 with a sync-safe one. An id of three letters in a 2.3 or 2.4
+// frame is padded with a zero byte, as converters that keep the old names write it.
+inline std::string id3v2Frame(int version, const char *id, const std::string &data, unsigned char format = 0) {
+    uint32_t size = (uint32_t)data.size();
+    if (version == 2) {
+        std::string frame = id;
+        for (int shift : {16, 8, 0}) frame += (char)((size >> shift) & 0xFF);
+        return frame + data;
+    }
+    std::string frame(id, strlen(id));
+    if (frame.size() == 3) frame += '\0';
+    for (int k = 0; k < 4; k++) {
+        int shift = version == 4 ? 21 - 7 * k : 24 - 8 * k;
+        frame += (char)((size >> shift) & (version == 4 ? 0x7F : 0xFF));
+    }
+    frame += '\0';
+    frame += (char)format;
+    return frame + data;
+}
+
+// A 2.4 frame whose size is written the 2.3 way (plain, not sync-safe), as some taggers do.
+inline std::string id3v24FramePlainSize(const char *id, const std::string &data) { return id3v2Frame(3, id, data); }

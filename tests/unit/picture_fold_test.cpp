@@ -70,22 +70,71 @@ TEST(PictureFold, NarrowPictureIsCentredWithBarsUntouched) {
     }
 }
 
-// Double size: 2 x 2 blocks; rows 0 and 1 are not drawn, rows 2 and 3 average source rows 0 and 1.
+// Double size: 2 x 2 blocks from the first row: rows 0 and 1 show source row 0, rows 2 and 3
+// source row 1.
 TEST(PictureFold, DoubleSizeDrawsBlocks) {
     RgbPicture source = noisePicture(320, 240, 4);
     OwnedBuffer out(640, 480, kPixel565);
     foldPicture(source, 640, 480, out);
     for (int32_t x = 0; x < 320; x++) {
-        uint32_t first = pixel16FromColour(average(source.colourAt(x, 0), source.colourAt(x, 1)), kPixel565);
-        uint32_t third = pixel16FromColour(source.colourAt(x, 2), kPixel565);
-        for (int32_t i = 0; i < 2; i++) {
-            EXPECT_EQ(out.untouched(), out.at(2 * x + i, 0));
-            EXPECT_EQ(out.untouched(), out.at(2 * x + i, 1));
-            EXPECT_EQ(first, out.at(2 * x + i, 2));
-            EXPECT_EQ(first, out.at(2 * x + i, 3));
-            EXPECT_EQ(third, out.at(2 * x + i, 4));
-            EXPECT_EQ(third, out.at(2 * x + i, 5));
+        for (int32_t i = 0; i < 2; i++)
+            for (int32_t y : {0, 1, 2, 3, 478, 479})
+                EXPECT_EQ(pixel16FromColour(source.colourAt(x, y / 2), kPixel565), out.at(2 * x + i, y));
+    }
+}
+
+// An enlarged picture covers its rows from the first: target row Y shows source row
+// trunc((Y - offY) / s), as a plain nearest-neighbour fit puts it. Rows outside the picture keep
+// what they had (-1).
+TEST(PictureFold, EnlargedPicturesCoverTheirRowsFromTheFirst) {
+    struct Case {
+        int32_t w, h;
+        int32_t column;  // a target column inside the picture, showing source column 0
+        struct {
+            int32_t y, sourceRow;
+        } rows[6];
+    } const cases[] = {
+        {8, 8, 80, {{0, 0}, {59, 0}, {60, 1}, {240, 4}, {479, 7}, {0, 0}}},
+        {16, 16, 80, {{0, 0}, {29, 0}, {30, 1}, {449, 14}, {450, 15}, {479, 15}}},
+        {33, 33, 80, {{0, 0}, {14, 0}, {15, 1}, {465, 31}, {466, 32}, {479, 32}}},
+        {4, 4, 80, {{0, 0}, {119, 0}, {120, 1}, {479, 3}, {0, 0}, {0, 0}}},
+        {8, 4, 0, {{79, -1}, {80, 0}, {159, 0}, {160, 1}, {399, 3}, {400, -1}}},
+        {1, 1, 80, {{0, 0}, {240, 0}, {479, 0}, {0, 0}, {0, 0}, {0, 0}}},
+    };
+    for (const Case &c : cases) {
+        RgbPicture source = noisePicture(c.w, c.h, 40);
+        OwnedBuffer out(640, 480, kPixelColour32);
+        foldPicture(source, 640, 480, out);
+        for (const auto &row : c.rows) {
+            uint32_t want = row.sourceRow < 0 ? out.untouched() : source.colourAt(0, row.sourceRow);
+            EXPECT_EQ(want, out.at(c.column, row.y)) << c.w << "x" << c.h << " row " << row.y;
         }
+        if (c.column > 0) EXPECT_EQ(out.untouched(), out.at(c.column - 1, 240)) << c.w << "x" << c.h;
+    }
+}
+
+// A picture one pixel high or wide is drawn fitted: a line across the middle, or down it.
+TEST(PictureFold, OnePixelHighOrWideIsDrawnFitted) {
+    struct Case {
+        int32_t w, h;
+        int32_t x, y;             // a pixel of the line
+        int32_t besideX, besideY; // a pixel beside it, not drawn
+    } const cases[] = {
+        {1000, 1, 0, 239, 0, 238},
+        {1000, 1, 639, 239, 639, 240},
+        {1, 1000, 319, 240, 318, 240},
+        {2000, 1, 320, 239, 320, 241},
+    };
+    for (const Case &c : cases) {
+        RgbPicture source = noisePicture(c.w, c.h, 41);
+        OwnedBuffer out(640, 480, kPixelColour32);
+        std::vector<uint32_t> workspace(foldWorkspaceBytes(640, c.w) / 4);
+        FoldScale fold;
+        ASSERT_EQ(1, beginFold(&fold, 640, 480, c.w, c.h, out.buffer, workspace.data()));
+        for (int32_t r = 0; r < c.h; r++) foldSourceRow(&fold, source.row(r));
+        EXPECT_TRUE(foldDrewAnything(fold)) << c.w << "x" << c.h;
+        EXPECT_NE(out.untouched(), out.at(c.x, c.y)) << c.w << "x" << c.h;
+        EXPECT_EQ(out.untouched(), out.at(c.besideX, c.besideY)) << c.w << "x" << c.h;
     }
 }
 

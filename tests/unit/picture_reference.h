@@ -1,5 +1,5 @@
-// Test helpers for the pictures: the fitting drawn the plain way, every source pixel's block
-// pixel by pixel in float arithmetic, to compare the row-at-a-time fold with; and source pictures.
+// Test helpers for the pictures: the fitting drawn the plain way, pixel by pixel in float
+// arithmetic, to compare the row-at-a-time fold with; and source pictures.
 #pragma once
 #include <stdint.h>
 #include <string.h>
@@ -62,8 +62,25 @@ inline uint32_t targetPixel(uint32_t colour, PixelFormat format) {
     return format == kPixelColour32 ? colour : pixel16FromColour(colour, format);
 }
 
-// The drawing as first written down. Returns the number of writes that fell outside the buffer
-// (and were dropped).
+// Writes one pixel of the plain drawing; counts the writes outside the buffer (dropped).
+inline void plainPixel(OwnedBuffer &out, int X, int Y, uint32_t colour, int *outside) {
+    if (X < 0 || Y < 0 || X >= out.buffer.width || Y >= out.buffer.height) {
+        (*outside)++;
+        return;
+    }
+    unsigned char *row = out.buffer.pixels + (size_t)Y * out.buffer.pitch;
+    uint32_t value = targetPixel(colour, out.buffer.format);
+    if (out.buffer.format == kPixelColour32) {
+        memcpy(row + 4 * X, &value, 4);
+    } else {
+        uint16_t v16 = (uint16_t)value;
+        memcpy(row + 2 * X, &v16, 2);
+    }
+}
+
+// The drawing as first written down for a reduction (a picture of one row drawn where it lies),
+// and a plain nearest-neighbour enlargement. Returns the number of writes that fell outside the
+// buffer (and were dropped).
 inline int32_t referenceFold(const RgbPicture &source, int32_t W, int32_t H, OwnedBuffer &out) {
     int32_t w = source.width, h = source.height;
     float sx = (float)W / (float)w;
@@ -71,8 +88,20 @@ inline int32_t referenceFold(const RgbPicture &source, int32_t W, int32_t H, Own
     float s = sy < sx ? sy : sx;
     int offX = (int)((W - s * w) * 0.5);
     int offY = (int)((H - s * h) * 0.5);
+    int outside = 0;
+    if (s > 1) {
+        int rows = (int)(s * h + 0.5f);
+        for (int k = 0; k < rows; k++) {
+            int r = (int)((float)k / s);
+            if (r > h - 1) r = h - 1;
+            for (int x = 0; x < w; x++)
+                for (int i = 0; i < s; i++) plainPixel(out, (int)(offX + i + x * s), offY + k, source.colourAt(x, r), &outside);
+        }
+        return outside;
+    }
     std::vector<uint32_t> rowAccumulator(w);
-    int outRow = 0, filledAt = -1, outside = 0;
+    int outRow = 0, filledAt = -1;
+    bool drewAny = false;
     for (int r = 0; r < h; r++) {
         for (int x = 0; x < w; x++) {
             const unsigned char *p = source.row(r) + 3 * x;
@@ -87,29 +116,17 @@ inline int32_t referenceFold(const RgbPicture &source, int32_t W, int32_t H, Own
         }
         filledAt = outRow;
         float ry = r * s;
-        while (outRow < ry) {
+        bool onlyChance = r == h - 1 && !drewAny;
+        while (outRow < ry || onlyChance) {
             for (int x = 0; x < w; x++) {
                 float cx = x * s;
-                uint32_t colour = rowAccumulator[x];
-                for (int i = 0; i < s; i++) {
-                    for (int j = 0; j < s; j++) {
-                        int X = (int)(offX + i + cx), Y = (int)(offY + j + ry);
-                        if (X < 0 || Y < 0 || X >= out.buffer.width || Y >= out.buffer.height) {
-                            outside++;
-                            continue;
-                        }
-                        unsigned char *row = out.buffer.pixels + (size_t)Y * out.buffer.pitch;
-                        uint32_t value = targetPixel(colour, out.buffer.format);
-                        if (out.buffer.format == kPixelColour32) {
-                            memcpy(row + 4 * X, &value, 4);
-                        } else {
-                            uint16_t v16 = (uint16_t)value;
-                            memcpy(row + 2 * X, &v16, 2);
-                        }
-                    }
-                }
+                for (int i = 0; i < s; i++)
+                    for (int j = 0; j < s; j++)
+                        plainPixel(out, (int)(offX + i + cx), (int)(offY + j + ry), rowAccumulator[x], &outside);
             }
-            outRow++;
+            drewAny = true;
+            onlyChance = false;
+            if (outRow < ry) outRow++;
         }
     }
     return outside;

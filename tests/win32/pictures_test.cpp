@@ -237,6 +237,21 @@ TEST_F(PictureFixture, BackgroundBmpClaimingMoreThanItsFileIsRefused) {
     EXPECT_EQ(1, loadBackgroundPicture(surfaces, path("fine.bmp").c_str()));
 }
 
+// A JPEG the library gets through only over corrupt data (here cut short) gives way to the bitmap
+// of the same name; without one, what it decoded is shown.
+TEST_F(PictureFixture, DamagedJpegGivesWayToTheBmp) {
+    std::vector<unsigned char> cut = encodeJpeg(flatPicture(640, 480, 200, 40, 40));
+    cut.resize(cut.size() / 2);
+    writeFile("d.jpg", cut);
+    writeBmp("d.bmp", 64, 48, 40, 40, 200);
+    ASSERT_EQ(1, loadBackgroundPicture(surfaces, path("d.bmp").c_str()));
+    EXPECT_EQ(rgb565(40, 40, 200), pixelsOf(background)[10 * kWidth + 320]);
+
+    writeFile("e.jpg", cut);
+    ASSERT_EQ(1, loadBackgroundPicture(surfaces, path("e.bmp").c_str()));
+    EXPECT_TRUE(near565(pixelsOf(background)[10 * kWidth + 320], 200, 40, 40));
+}
+
 // The loading screen as a user sees it, drawn the same way into a surface of its own: the dark
 // blue fill, each picture's line ending in 完了 in white or 失敗 in light red, 14 rows apart.
 TEST_F(PictureFixture, AnimationFramesLoadingScreenAndHostCommands) {
@@ -257,7 +272,7 @@ TEST_F(PictureFixture, AnimationFramesLoadingScreenAndHostCommands) {
     EXPECT_TRUE(near565(pixelsOf(frameSurfaceFor(1))[240 * kWidth + 320], 200, 40, 40));
     std::vector<uint16_t> two = pixelsOf(frameSurfaceFor(2));
     EXPECT_TRUE(near565(two[240 * kWidth + 320], 40, 200, 40));
-    EXPECT_EQ(0, two[1 * kWidth + 320]);  // rows 0 and 1 of a doubled picture stay black
+    EXPECT_TRUE(near565(two[0 * kWidth + 320], 40, 200, 40));  // a doubled picture covers its first rows
     EXPECT_EQ(0, pixelsOf(frameSurfaceFor(3))[240 * kWidth + 320]);  // missing: a black frame
     EXPECT_EQ(frameSurfaceFor(1), frameSurfaceFor(9));  // unknown numbers show the first frame
 
