@@ -33,3 +33,4 @@ extern "C" __declspec(dllexport) int __cdecl karaokeFramePart(const char *part) 
     }
     return 1;
 }
+

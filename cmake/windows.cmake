@@ -35,14 +35,23 @@ use_texts(vis_karaoke)
 file(GLOB standin_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/standin/*.cpp)
 # The benchmark build of the plug-in: the same code with its heap allocations counted
 # (bench/allocation_count.cpp) and the parts of a frame exported to be timed alone
-# (bench/frame_parts.cpp); never shipped. The benchmark targets are built by tools/bench.sh, not by
+# (bench/frame_parts.cpp), and the wall time of a frame's steps (bench/frame_steps.cpp, over the
+# linker's --wrap of the functions it times); never shipped. The benchmark targets are built by tools/bench.sh, not by
 # default.
-add_library(vis_karaoke_bench SHARED EXCLUDE_FROM_ALL bench/allocation_count.cpp bench/frame_parts.cpp resources/karaoke.rc)
+add_library(vis_karaoke_bench SHARED EXCLUDE_FROM_ALL bench/allocation_count.cpp bench/frame_parts.cpp
+            bench/frame_steps.cpp resources/karaoke.rc)
 set_target_properties(vis_karaoke_bench PROPERTIES PREFIX "" OUTPUT_NAME vis_karaoke_bench)
 target_compile_options(vis_karaoke_bench PRIVATE ${winflags})
 target_link_libraries(vis_karaoke_bench PRIVATE -Wl,--whole-archive win32layer -Wl,--no-whole-archive)
 target_link_options(vis_karaoke_bench PRIVATE ${winlink} -Wl,--enable-stdcall-fixup
-                    -Wl,--wrap=malloc -Wl,--wrap=calloc -Wl,--wrap=realloc)
+                    -Wl,--wrap=malloc -Wl,--wrap=calloc -Wl,--wrap=realloc
+                    -Wl,--wrap=_Z15readFrameEventsP9VisModule18PositionCorrection
+                    -Wl,--wrap=_Z14loadSongLyricsP9VisModulei10ReaderMode
+                    -Wl,--wrap=_Z18loadPlayerPicturesP9VisModule -Wl,--wrap=_Z18stepAnimationFramej
+                    -Wl,--wrap=_Z15drawLineVersionP5HDC__iPKcimmm
+                    -Wl,--wrap=_Z15drawInfoOverlayP18IDirectDrawSurfaceji
+                    -Wl,--wrap=_Z11blitClippedP18IDirectDrawSurfaceiiS0_iiiim
+                    -Wl,--wrap=_Z15fillSurfaceRectP18IDirectDrawSurfaceiiiim)
 use_texts(vis_karaoke_bench)
 
 add_executable(karaoke_host ${standin_sources})

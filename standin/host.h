@@ -80,6 +80,24 @@ void benchSurfaceCopy(int copies);
 // sends ("queries"), a part the benchmark build of the plug-in exports ("blits", "framecopy",
 // "present", "overlay", "screencopy"), or two in turn in each frame ("queries+blits").
 void runPartBench(const char *label, int frames);
+// A song played through from its start (a song change) to endMs by steps of stepMs, jumping from
+// `at` to `to` once for each seek, in rounds; each frame's wall time is the median of its rounds.
+// Logs the median, 99th percentile and maximum of the frames (the seeks and the song change
+// apart), and the same by what the frames did (the benchmark build of the plug-in says it).
+enum { kSongBenchFrames = 8192, kSongBenchRounds = 9, kSongBenchSeeks = 8 };
+struct SongSeek {
+    LONG at, to;
+};
+struct SongBench {
+    const char *label;
+    LONG entry, otherEntry;
+    int rounds;
+    LONG endMs;
+    int stepMs;
+    int seekCount;
+    SongSeek seeks[kSongBenchSeeks];
+};
+void runSongBench(const SongBench &run);
 void renderFromMainThread(int n);
 enum { kRequestInit = WM_APP + 1, kRequestRender, kRequestQuit, kRequestSync, kRequestBench, kRequestCursor,
-       kRequestPointer };
+       kRequestPointer, kRequestSongBench };

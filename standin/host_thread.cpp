@@ -9,6 +9,7 @@
 // [SECTION] Benchmarks
 #include <ddraw.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "plugin/window_win32.h"
@@ -36,6 +37,7 @@ struct BenchRun {
     BenchWhat what;
 };
 static void serveBench(const BenchRun &run);
+static void serveSongBench(const SongBench &run);
 
 //-----------------------------------------------------------------------------
 // [SECTION] Requests
@@ -92,6 +94,7 @@ static LRESULT CALLBACK agentProc(HWND window, UINT message, WPARAM wParam, LPAR
         break;
     case kRequestSync: syncFoundQueueEmpty = queueEmpty(); break;
     case kRequestBench: serveBench(*(const BenchRun *)lParam); break;
+    case kRequestSongBench: serveSongBench(*(const SongBench *)lParam); break;
     case kRequestCursor: logCursor(); break;
     case kRequestPointer: sendWithPointer(*(const PointerMessage *)lParam); break;
     default: return DefWindowProcA(window, message, wParam, lParam);
@@ -441,4 +444,144 @@ void benchSurfaceCopy(int copies) {
                 cpu * 1e6 / copies);
     }
     releaseBenchSurfaces(dd, surfaces);
+}
+
+// A song played through in rounds (see runSongBench): each frame's wall time in every round, and
+// what the first round's frame did.
+enum { kFrameKindSize = 48 };
+static float songFrameWall[kSongBenchRounds][kSongBenchFrames];
+static char songFrameKind[kSongBenchFrames][kFrameKindSize];
+static LONG songFramePos[kSongBenchFrames];
+static float songFrameMedian[kSongBenchFrames];
+enum { kMaxFrameSteps = 8 };
+static float songFrameSteps[kSongBenchRounds][kSongBenchFrames][kMaxFrameSteps];
+static const char *stepNames[kMaxFrameSteps];
+static int stepCount;
+
+// What the last frame did and the wall time of its steps, where the plug-in says them (its
+// benchmark build, bench/frame_steps.cpp); "frame" and no steps elsewhere.
+typedef int(__cdecl *FrameKindFn)(char *out, int size);
+typedef int(__cdecl *FrameStepsFn)(double *seconds, const char **names, int count);
+static FrameKindFn frameKind() {
+    return (FrameKindFn)GetProcAddress(module ? (HMODULE)module->hDllInstance : NULL, "karaokeFrameKind");
+}
+static FrameStepsFn frameSteps() {
+    return (FrameStepsFn)GetProcAddress(module ? (HMODULE)module->hDllInstance : NULL, "karaokeFrameSteps");
+}
+
+// The frame's steps into its row of songFrameSteps, and their names.
+static void noteFrameSteps(FrameStepsFn steps, float *row) {
+    double seconds[kMaxFrameSteps] = {0};
+    stepCount = steps ? steps(seconds, stepNames, kMaxFrameSteps) : 0;
+    for (int i = 0; i < stepCount; i++) row[i] = (float)seconds[i];
+}
+
+static int compareFloats(const void *a, const void *b) {
+    float x = *(const float *)a, y = *(const float *)b;
+    return x < y ? -1 : x > y;
+}
+
+static float medianOf(float *values, int n) {
+    qsort(values, n, sizeof *values, compareFloats);
+    return n ? values[n / 2] : 0.0f;
+}
+
+// The frames of one round: the song change at 0, then the clock moved by stepMs, jumping where a
+// seek says (each seek once). Returns the number of frames.
+static int playSongRound(const SongBench &run, int round, FrameKindFn kind, FrameStepsFn steps) {
+    changeEntry(run.otherEntry);
+    module->Render(module);
+    changeEntry(run.entry);
+    if (kind) kind(NULL, 0);
+    noteFrameSteps(steps, songFrameSteps[round][0]);
+    int used[kSongBenchSeeks] = {0};
+    LONG pos = 0;
+    int n = 0;
+    for (; n < kSongBenchFrames && pos <= run.endMs; n++) {
+        positionMs = pos;
+        double start = secondsNow();
+        module->Render(module);
+        songFrameWall[round][n] = (float)(secondsNow() - start);
+        noteFrameSteps(steps, songFrameSteps[round][n]);
+        char *what = songFrameKind[n];
+        LONG next = pos + run.stepMs;
+        for (int i = 0; i < run.seekCount; i++)
+            if (!used[i] && pos < run.seeks[i].at && next >= run.seeks[i].at) {
+                used[i] = 1;
+                next = run.seeks[i].to;
+            }
+        if (round == 0) {
+            songFramePos[n] = pos;
+            if (n == 0)
+                snprintf(what, kFrameKindSize, "song change");
+            else if (!kind || !kind(what, kFrameKindSize))
+                snprintf(what, kFrameKindSize, "frame");
+            if (n > 0 && songFramePos[n - 1] + run.stepMs != pos) snprintf(what, kFrameKindSize, "seek");
+        }
+        pos = next;
+    }
+    return n;
+}
+
+static void serveSongBench(const SongBench &run) {
+    FrameKindFn kind = frameKind();
+    FrameStepsFn steps = frameSteps();
+    int frames = 0;
+    for (int r = 0; r < run.rounds; r++) {
+        int n = playSongRound(run, r, kind, steps);
+        frames = r ? (n < frames ? n : frames) : n;
+    }
+    static float column[kSongBenchRounds];
+    for (int f = 0; f < frames; f++) {
+        for (int r = 0; r < run.rounds; r++) column[r] = songFrameWall[r][f];
+        songFrameMedian[f] = medianOf(column, run.rounds);
+    }
+    // Seeks and the song change are reported apart; the other frames together, then by what they did.
+    static float played[kSongBenchFrames];
+    int count = 0, worst = -1;
+    for (int f = 0; f < frames; f++) {
+        if (!strcmp(songFrameKind[f], "seek") || !strcmp(songFrameKind[f], "song change")) continue;
+        played[count++] = songFrameMedian[f];
+        if (worst < 0 || songFrameMedian[f] > songFrameMedian[worst]) worst = f;
+    }
+    if (worst < 0) {
+        logLine("bench song %s unavailable", run.label);
+        return;
+    }
+    float maximum = songFrameMedian[worst], median = medianOf(played, count);
+    float p99 = played[count * 99 / 100 < count ? count * 99 / 100 : count - 1];
+    logLine("bench song %s %d frames %d rounds: median %.1f us, p99 %.1f us, max %.1f us at %ld ms (%s)", run.label,
+            count, run.rounds, median * 1e6, p99 * 1e6, maximum * 1e6, songFramePos[worst], songFrameKind[worst]);
+    // Where the worst frame spent its time: each step's median over the rounds.
+    char where[400] = "";
+    float inSteps = 0;
+    for (int i = 0; i < stepCount; i++) {
+        for (int r = 0; r < run.rounds; r++) column[r] = songFrameSteps[r][worst][i];
+        float step = medianOf(column, run.rounds);
+        inSteps += step;
+        size_t used = strlen(where);
+        snprintf(where + used, sizeof where - used, "%s %.1f us, ", stepNames[i], step * 1e6);
+    }
+    size_t used = strlen(where);
+    snprintf(where + used, sizeof where - used, "other %.1f us", (maximum - inSteps) * 1e6);
+    logLine("bench song %s worst frame: %s", run.label, where);
+    static int reported[kSongBenchFrames];
+    memset(reported, 0, sizeof reported);
+    for (int f = 0; f < frames; f++) {
+        if (reported[f]) continue;
+        int n = 0, top = f;
+        for (int g = f; g < frames; g++) {
+            if (reported[g] || strcmp(songFrameKind[g], songFrameKind[f])) continue;
+            reported[g] = 1;
+            played[n++] = songFrameMedian[g];
+            if (songFrameMedian[g] > songFrameMedian[top]) top = g;
+        }
+        float worstOfKind = songFrameMedian[top];
+        logLine("bench song %s kind %s %d frames: median %.1f us, max %.1f us at %ld ms", run.label, songFrameKind[f], n,
+                medianOf(played, n) * 1e6, worstOfKind * 1e6, songFramePos[top]);
+    }
+}
+
+void runSongBench(const SongBench &run) {
+    requestAndWait(kRequestSongBench, 0, (LPARAM)&run);
 }

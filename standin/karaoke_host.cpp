@@ -282,6 +282,27 @@ static void stepBench(Step &s) {
         runBench(label, frames, from, lastArg ? (int)last : 25, 0);
 }
 
+// benchsong <label> <entry> <other entry> <rounds> <end ms> [<step ms> [<at ms>:<to ms> ...]]
+static void stepBenchSong(Step &s) {
+    SongBench run;
+    memset(&run, 0, sizeof run);
+    run.label = s.arg ? s.arg : "song";
+    char *word;
+    long values[5] = {0, 1, 3, 60000, 25};
+    for (int i = 0; i < 5 && (word = nextWord(&s.rest)) != NULL; i++) values[i] = atol(word);
+    run.entry = values[0];
+    run.otherEntry = values[1];
+    run.rounds = values[2] < 1 ? 1 : values[2] > kSongBenchRounds ? kSongBenchRounds : (int)values[2];
+    run.endMs = values[3];
+    run.stepMs = values[4] < 1 ? 25 : (int)values[4];
+    while (run.seekCount < kSongBenchSeeks && (word = nextWord(&s.rest)) != NULL) {
+        const char *colon = strchr(word, ':');
+        if (!colon) continue;
+        run.seeks[run.seekCount++] = {atol(word), atol(colon + 1)};
+    }
+    runSongBench(run);
+}
+
 static void stepBenchCopy(Step &s) { benchSurfaceCopy(countArg(s, 1000)); }
 
 // benchpart <parts>[-label] <frames>, for instance "benchpart queries+blits-r2 2000"
@@ -452,6 +473,7 @@ static const Verb kVerbs[] = {
     {"until", stepUntil, 0},
     {"log", stepLog, 0},               {"bench", stepBench, 1},
     {"benchcopy", stepBenchCopy, 1},      {"benchpart", stepBenchPart, 1},
+    {"benchsong", stepBenchSong, 1},
 };
 
 static void runStep(char *line) {

@@ -4,7 +4,10 @@
 # against their parts timed alone on the plug-in's own surfaces (the benchmark build exports them),
 # with the heap allocations of a steady frame; the skin's window shape from runs against the
 # pixel-by-pixel way; background pictures against the JPEG library's own decode; the lyrics reader
-# and writer; the size of the plug-in users get.
+# and writer; the size of the plug-in users get. The demo song is also played through whole at
+# three font sizes (and over an animation), each frame timed by the wall clock in rounds: the
+# median, 99th percentile and worst frame, where the worst spent its time, and the frames by what
+# they did (line changes, the title curtain, seeks apart), against the copy of the same run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -35,8 +38,9 @@ run_host() {
   # With AnimMode: four full-screen frames switching every three seconds.
   [ -z "${4:-}" ] || python3 tools/make_pictures.py animation "$dir" demo
   sed -i "s/C:\\\\bench\\\\/C:\\\\bench\\\\$1\\\\/g" "$dir/steps.script"
-  timeout 300 wine explorer /desktop=karaoke,640x480 build/mingw/karaoke_host.exe --module "$3" \
+  timeout 600 wine explorer /desktop=karaoke,640x480 build/mingw/karaoke_host.exe --module "$3" \
     --dll "C:\\bench\\$1\\vis_karaoke.dll" --log "C:\\bench\\$1\\host.log" "C:\\bench\\$1\\steps.script" || true
+  echo "run $1"
   grep -h '^bench' "$dir/host.log" || echo "$1: no figures"
 }
 echo "== frames (stand-in host, Wine virtual desktop 640x480x16, CPU time of the plug-in's thread)"
@@ -82,12 +86,52 @@ if q and b:
 parts = [cost.get(n) for n in ("framecopy", "present", "queries-animation")]
 if None not in parts and "steady-animation" in cost:
     show("AnimMode steady frame", cost["steady-animation"], sum(parts), "(frame copy + present + queries)", 1.3)
+if "steady-recorder" in cost:
+    show("recorder steady frame", cost["steady-recorder"], cost["steady"], "the player's steady frame", 1.5)
 if "linechange-110" in cost:
     v = cost["linechange-110"]
     print("%-34s %8.1f us  goal < 25000 us (one frame interval): %s" % ("line change, font 110", v, "met" if v < 25000 else "NOT met"))
 for name, n in sorted(alloc.items()):
     if name.startswith("steady"):
         print("%-34s %8d heap allocations in the whole run  goal 0: %s" % (name, n, "met" if n == 0 else "NOT met"))
+
+# The songs played through: each figure against the wall time of the full-screen copy of its own run.
+print("-- songs played through (wall time per frame, the median of its rounds; x a 640x480 copy of the same run)")
+run_copy, songs = {}, []
+run = ""
+for l in lines:
+    if l.startswith("run "):
+        run = l[4:]
+    m = re.match(r"bench copy \d+ copies: ([\d.]+) us wall", l)
+    if m:
+        run_copy.setdefault(run, []).append(float(m.group(1)))
+    if l.startswith("bench song "):
+        songs.append((run, l))
+def ratio(run, us):
+    copies = run_copy.get(run)
+    return float(us) / (sum(copies) / len(copies)) if copies else float("nan")
+for run, l in songs:
+    m = re.match(r"bench song (\S+) (\d+) frames \d+ rounds: median ([\d.]+) us, p99 ([\d.]+) us, max ([\d.]+) us at (\d+) ms \((.*)\)", l)
+    if m:
+        name = m.group(1)
+        med, p99, top = (ratio(run, m.group(i)) for i in (3, 4, 5))
+        goals = ""
+        if name.endswith("-110"):
+            goals = "  goals max <= 4 x: %s, p99 <= 1.5 x: %s" % ("met" if top <= 4 else "NOT met", "met" if p99 <= 1.5 else "NOT met")
+        print("%-22s median %5.2f x  p99 %5.2f x  max %6.2f x at %s ms (%s)%s" % (name, med, p99, top, m.group(6), m.group(7), goals))
+        continue
+    m = re.match(r"bench song (\S+) worst frame: (.*)", l)
+    if m:
+        parts = re.findall(r"([a-z ]+?) (-?[\d.]+) us", m.group(2))
+        print("  worst frame's steps: " + ", ".join("%s %.2f x" % (n.strip(), ratio(run, v)) for n, v in parts))
+        continue
+    m = re.match(r"bench song (\S+) kind (.+) (\d+) frames: median ([\d.]+) us, max ([\d.]+) us at (\d+) ms", l)
+    if m:
+        goal = ""
+        if m.group(2) == "curtain":
+            goal = "  goal max <= 2 x: %s" % ("met" if ratio(run, m.group(5)) <= 2 else "NOT met")
+        print("  %-28s %5d frames  median %5.2f x  max %6.2f x at %s ms%s" % (m.group(2), int(m.group(3)),
+              ratio(run, m.group(4)), ratio(run, m.group(5)), m.group(6), goal))
 PY
 echo "== skin window shape (runs against pixel by pixel; the noise skin takes a minute or two)"
 (cd build/mingw && timeout 900 wine bench_skin_region.exe)
