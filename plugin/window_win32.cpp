@@ -224,8 +224,7 @@ static int onKeyDown(HWND window, WPARAM key) {
     switch (action.command) {
     case kKeyClosesWindow: PostMessageA(window, WM_CLOSE, 0, 0); return 1;
     case kKeyEndsTracking:
-        showStatus(kTextTrackingEnded);
-        endMouseTracking(recorder);
+        showStatus(endTrackingKeepingTags(editTarget()) ? kTextTrackingEndedKeepingTags : kTextTrackingEnded);
         break;
     case kKeySendsHostCommand: sendHostCommand(window, action.value); break;
     case kKeyPostsHostCommand: postHostCommand(window, action.value); break;

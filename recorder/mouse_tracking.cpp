@@ -1,6 +1,7 @@
 #include "recorder/mouse_tracking.h"
 
 #include <assert.h>
+#include <string.h>
 
 #include "display/line_slot.h"
 #include "recorder/recorder_frame.h"
@@ -55,18 +56,16 @@ static void sampleLine(RecorderState &state, const LyricLine &row, int32_t x, in
     }
 }
 
-// Tags where the pace of the samples changes: the start, up to seven in-line tags, the closing
-// tag. Slots after the closing tag are emptied so that no tag of an earlier timing remains
-// behind it.
-static void deriveTags(const RecorderState &state, LyricLine &row, const int32_t off[], int32_t n, int32_t length,
-                       int32_t now) {
+// The start tag and the tags where the pace of samples 0..end changes, from slot 1 on: up to seven,
+// the slot of an eighth change is returned for the closing tag. Returns the slot after them.
+static int32_t placePaceTags(const RecorderState &state, LyricLine &row, const int32_t off[], int32_t end) {
     const int32_t *s = state.trackingSamples;
     row.tags[0].time = state.trackingStartTime;
     row.tags[0].pos = 0;
     int32_t t = 1;
     double pace = (double)s[1] - s[0];
     int32_t anchor = 0;
-    for (int32_t i = 1; i < 2 * n - 3; i++) {
+    for (int32_t i = 1; i < end; i++) {
         int32_t cur = s[i + 1];
         double predicted = pace * (i - anchor + 1) + s[anchor];
         if (predicted - kTrackingPaceTolerance < cur && cur < predicted + kTrackingPaceTolerance) {
@@ -81,12 +80,47 @@ static void deriveTags(const RecorderState &state, LyricLine &row, const int32_t
         if (t >= kTrackingLastInLineSlot) break;
         t++;
     }
-    row.tags[t].time = now;
-    row.tags[t].pos = length;
-    for (int32_t k = t + 1; k < kWorkingSlots; k++) {
+    return t;
+}
+
+static void emptySlotsFrom(LyricLine &row, int32_t first) {
+    for (int32_t k = first; k < kWorkingSlots; k++) {
         row.tags[k].time = kNoTime;
         row.tags[k].pos = 0;
     }
+}
+
+// A whole line: its pace tags and the closing tag. Slots after the closing tag are emptied so that
+// no tag of an earlier timing remains behind it.
+static void deriveTags(const RecorderState &state, LyricLine &row, const int32_t off[], int32_t n, int32_t length,
+                       int32_t now) {
+    int32_t t = placePaceTags(state, row, off, 2 * n - 3);
+    row.tags[t].time = now;
+    row.tags[t].pos = length;
+    emptySlotsFrom(row, t + 1);
+}
+
+int endTrackingKeepingTags(const EditTarget &edit) {
+    RecorderState &state = edit.state;
+    int32_t line = currentLine(edit);
+    int32_t sampled = state.trackingHigh - 1;  // samples 0 .. trackingHigh - 2 are taken
+    int kept = 0;
+    if (state.trackingActive && state.trackingStarted && sampled >= 2 && line >= 0) {
+        LyricLine &row = edit.doc.lines[line];
+        int32_t off[kMaxCharacters + 1];
+        characterOffsets(row.text, textLengthOf(row), off);
+        TimeTag before[kWorkingSlots];
+        memcpy(before, row.tags, sizeof before);
+        // Without a closing tag, the slot an eighth change of pace would give it stays empty too.
+        emptySlotsFrom(row, placePaceTags(state, row, off, sampled - 1));
+        pushRowUndo(state, TrackedInPart, line, before, row);
+        state.modified = 1;
+        edit.slots[state.currentRow].dirty = 1;
+        kept = 1;
+    }
+    state.trackingActive = 0;
+    state.trackingArmed = 0;
+    return kept;
 }
 
 static void restartOnOtherRow(RecorderState &state) {

@@ -41,5 +41,9 @@ void startMouseTracking(RecorderState &state);
 
 TrackingResult trackMouseMove(const EditTarget &edit, MeasureTextFn measure, void *context, int displayOnlyWindow,
                               int32_t hostPlayState);
+// Esc while tracking records: tracking stops. A line the pointer had started on keeps the tags its
+// passage gave so far (its start and the changes of pace up to the pointer, no closing tag), as
+// one edit that Z takes back. Returns 1 when tags were kept.
+int endTrackingKeepingTags(const EditTarget &edit);
 // Leaves the tracked line as it was and goes on with the other row.
 TrackingResult switchTrackingRow(RecorderState &state);

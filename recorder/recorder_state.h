@@ -7,7 +7,7 @@
 
 enum { kUndoPlaces = 10, kTrackingSampleCount = 2 * 160 };
 
-enum UndoKind : int32_t { Retimed = 1, Added = 2, Deleted = 3, LineShifted = 5 };
+enum UndoKind : int32_t { Retimed = 1, Added = 2, Deleted = 3, LineShifted = 5, TrackedInPart = 6 };
 
 // One tag slot as it was before an edit.
 struct UndoChange {

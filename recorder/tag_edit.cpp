@@ -160,6 +160,13 @@ static void copyWorkingSlots(TimeTag out[kWorkingSlots], const LyricLine &row) {
     memcpy(out, row.tags, kWorkingSlots * sizeof(TimeTag));
 }
 
+void pushRowUndo(RecorderState &state, int32_t kind, int32_t line, const TimeTag before[kWorkingSlots],
+                 const LyricLine &after) {
+    UndoRecord record = newRecord(kind, line, 0, 0, 0);
+    noteRowChanges(record, line, before, after);
+    pushUndo(state, record);
+}
+
 static void putBack(LyricsDocument &doc, const UndoRecord &record) {
     assert(record.changeCount >= 0 && record.changeCount <= kUndoChanges && "an undo record holds its changes");
     for (int32_t i = record.changeCount - 1; i >= 0; i--) {

@@ -53,6 +53,9 @@ int deleteTag(LyricsDocument &doc, int32_t line, int32_t index);
 
 // Records an edit; past nine records the oldest is dropped.
 void pushUndo(RecorderState &state, const UndoRecord &record);
+// Records an edit of row `line` whose slots were `before` and are now those of `after`.
+void pushRowUndo(RecorderState &state, int32_t kind, int32_t line, const TimeTag before[kWorkingSlots],
+                 const LyricLine &after);
 // Puts back the slots the newest edit changed, exactly as they were; 0 with an empty history.
 int undoLast(const EditTarget &edit);
 // The Z key: says "undone" (also when there was nothing to undo) and reverts the newest edit.

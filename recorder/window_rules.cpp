@@ -73,11 +73,6 @@ WindowBox centredOn(int32_t screenWidth, int32_t screenHeight, int32_t width, in
     return {(screenWidth - width) / 2, (screenHeight - height) / 2, width, height};
 }
 
-void endMouseTracking(RecorderState &state) {
-    state.trackingActive = 0;
-    state.trackingArmed = 0;
-}
-
 int isAboveLinesBottom(int32_t y) { return y < kCaretAreaBottom; }
 
 const char *hintAboveTheLines(const RecorderState &state, int32_t animMode) {

@@ -87,8 +87,6 @@ KeyAction keyDownAction(const WindowMode &mode, const RecorderState &state, int3
 // A character typed (WM_CHAR), upper and lower case alike. `runAfterMode`: the setting that allows
 // mouse tracking.
 KeyAction charAction(const WindowMode &mode, int32_t ch, int32_t runAfterMode);
-// Tracking stops and is not resumed after questions.
-void endMouseTracking(RecorderState &state);
 
 // ---- The window ----
 

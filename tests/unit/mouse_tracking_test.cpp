@@ -92,6 +92,28 @@ TEST_F(MouseTracking, APauseInsideTheLineGivesInLineTags) {
     EXPECT_EQ(row(0), "abcdefghij|1002:0 1054:5 1120:6 1160:10");
 }
 
+// Esc halfway through a line keeps what the passage gave so far, as one edit Z takes back; before
+// the pointer started on the line there is nothing to keep. Either way tracking stops for good.
+TEST_F(MouseTracking, EscapeHalfwayKeepsTheTagsSoFarAsOneEdit) {
+    showLine(0, "abcdefghij", {{500, 0}, {900, 10}});
+    showLine(1, "next");
+    for (int32_t x = 0; x <= 80; x++) moveTo(16 + x, 1000 + x + (x > 55 ? 60 : 0));
+    EXPECT_EQ(endTrackingKeepingTags(EditTarget{doc, state, slots, posMs}), 1);
+    EXPECT_EQ(row(0), "abcdefghij|1002:0 1054:5 1120:6");
+    EXPECT_EQ(state.trackingActive + state.trackingArmed, 0);
+    EXPECT_EQ(state.modified, 1);
+    EXPECT_EQ(slots[0].dirty, 1);
+    EXPECT_EQ(undoLast(EditTarget{doc, state, slots, posMs}), 1);
+    EXPECT_EQ(row(0), "abcdefghij|500:0 900:10");
+
+    state = RecorderState{};
+    state.trackingArmed = state.trackingActive = 1;
+    moveTo(16, 1000);  // not yet past the start column
+    EXPECT_EQ(endTrackingKeepingTags(EditTarget{doc, state, slots, posMs}), 0);
+    EXPECT_EQ(row(0), "abcdefghij|500:0 900:10");
+    EXPECT_EQ(state.trackingActive + state.trackingArmed + state.modified, 0);
+}
+
 // Every character of the longest line has its samples; a rest near its end gives tags there. (The
 // two tags before it come from the pace model: extrapolated over sixty samples of alternating
 // 6 and 4 cs spacing, its prediction drifts by more than the 40 cs it tolerates.)

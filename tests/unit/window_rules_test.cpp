@@ -129,11 +129,6 @@ TEST(WindowRules, EscapeEndsTrackingOnlyInTheEditorWhileItRecords) {
         {"player", kPlayer, 1, 0},
     };
     for (const Case &c : cases) EXPECT_EQ(escapeEndsTracking(c.mode, stateWith(c.tracking)), c.ends) << c.name;
-
-    RecorderState s = stateWith(1);
-    s.trackingArmed = 1;
-    endMouseTracking(s);
-    EXPECT_EQ(s.trackingActive + s.trackingArmed, 0);  // not resumed after the next question
 }
 
 TEST(WindowRules, LeftClickGoesByModeHoverAndRow) {
