@@ -25,7 +25,7 @@ int queryHostPositionMs(VisModule *module, uint32_t *posMs) {
 
 void copyHostSongPath(VisModule *module, int32_t index) {
     const char *path = (const char *)queryHost(module, (WPARAM)index, kQueryEntryPath);
-    copyTruncated(songPath, kPathSize, path ? path : "");
+    copyWholePath(songPath, kPathSize, path ? path : "");  // a path too long to hold is no path
 }
 
 void sendHostCommand(VisModule *module, int command) {

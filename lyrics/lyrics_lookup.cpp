@@ -136,7 +136,19 @@ int loadLyricsForSong(const SongHost &host, int32_t index, const char *lyricsFol
     if (host.playlistLength(host.ctx) == 0) return 0;
     playlistIndex = index;
     const char *path = host.entryPath ? host.entryPath(host.ctx, index) : nullptr;
-    copyTruncated(songPath, sizeof songPath, path ? path : "");
+    if (!copyWholePath(songPath, sizeof songPath, path ? path : "")) {
+        // A path cut to fit could name another song, whose lyrics would be read and saved over:
+        // such a song has no lyrics here, and the user is told why.
+        lyricsLoaded = 0;
+        lyricsPath[0] = '\0';
+        clearSongInfo(lyrics.songInfo);
+        isMidi = 0;
+        songLengthSec = host.lengthSec ? host.lengthSec(host.ctx) : 0;
+        char status[kStatusSize];
+        snprintf(status, sizeof status, kTextSongPathTooLong, (int)(kPathSize - 1));
+        if (host.showStatus) host.showStatus(host.ctx, status);
+        return 1;
+    }
 
     readSongLyrics(lyricsFolder, options);
     isMidi = (uint8_t)isMidiSongPath(songPath);

@@ -64,6 +64,17 @@ int lyricsRecoveryPath(char *out, int32_t outSize, const char *lyricsPath) {
     return replaceExtension(out, outSize, lyricsPath, "recover.moa");
 }
 
+int copyWholePath(char *out, int32_t outSize, const char *path) {
+    if (outSize <= 0) return 0;
+    size_t length = strlen(path);
+    if (length >= (size_t)outSize) {
+        out[0] = '\0';
+        return 0;
+    }
+    memcpy(out, path, length + 1);
+    return 1;
+}
+
 const char *fileNamePart(const char *path) { return path + afterLastSeparator(path, strlen(path)); }
 
 int joinFolderAndName(char *out, int32_t outSize, const char *folder, const char *name) {

@@ -31,5 +31,9 @@ const char *fileNamePart(const char *path);
 // `out`) when the result does not fit.
 int joinFolderAndName(char *out, int32_t outSize, const char *folder, const char *name);
 
+// Copies `path` into `out` whole. Returns 1, or 0 (and an empty `out`) when it does not fit: a
+// path is never cut.
+int copyWholePath(char *out, int32_t outSize, const char *path);
+
 // Copies `text` into `out` and cuts it at the end when it does not fit. Returns the length.
 int32_t copyTruncated(char *out, int32_t outSize, const char *text);

@@ -3,8 +3,8 @@
 # unit tests and fuzzers (ASan/UBSan), the core tests built with MinGW under Wine, and the
 # end-to-end runs of the plug-in in the stand-in host and of the setup program.
 # One Xvfb and one Wine prefix serve the whole run; both are stopped at the end. The native suites
-# run two at a time, beside the Wine unit binaries; each suite's and each end-to-end file's time
-# is printed in the summary.
+# run two at a time, beside the Wine runs; each suite's and each end-to-end file's time is printed
+# in the summary.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -41,16 +41,13 @@ run_suites() {
   start_wine_env || return 1
   trap stop_wine_env EXIT
 
-  # The Wine unit binaries run beside the native suites; their output follows those's.
-  local wine_log
-  wine_log=$(mktemp)
-  wine_unit_tests >"$wine_log" 2>&1 &
-  local wine_pid=$!
-  echo "== native unit tests and fuzzers"
-  (cd build/native && timed "native unit tests and fuzzers" ctest -j2 --output-on-failure) || failed=1
-  wait $wine_pid || failed=1
-  cat "$wine_log"
-  rm -f "$wine_log"
+  # The native suites (mostly the fuzzers, on both cores) run beside everything under Wine, which
+  # waits on one program at a time; their output follows the rest.
+  local native_log
+  native_log=$(mktemp)
+  (cd build/native && timed "native unit tests and fuzzers" ctest -j2 --output-on-failure) >"$native_log" 2>&1 &
+  local native_pid=$!
+  wine_unit_tests || failed=1
 
   echo "== end-to-end"
   local t
@@ -62,6 +59,10 @@ run_suites() {
       *.sh) KARAOKE_BUILD=build/mingw timed "$t" bash "$t" || failed=1 ;;
     esac
   done
+  echo "== native unit tests and fuzzers"
+  wait $native_pid || failed=1
+  cat "$native_log"
+  rm -f "$native_log"
   if [ $failed = 0 ]; then echo "all suites passed"; else echo "some suites FAILED"; fi
   return $failed
 }

@@ -257,6 +257,29 @@ TEST_F(LoadLyrics, LongPathsAreNotCut) {
     settings.Lyrics_path[0] = '\0';
 }
 
+// A song path longer than the plug-in holds is refused, never cut (a cut path could name another
+// song): no lyrics, nothing to save, and the status says why.
+TEST_F(LoadLyrics, SongPathTooLongToHoldIsRefused) {
+    FakeHost fake;
+    for (size_t length : {size_t(kPathSize - 1), size_t(kPathSize), size_t(900)}) {
+        fake.path = "C:\\" + std::string(length - 7, 'a') + ".mp3";
+        fake.statuses.clear();
+        ASSERT_EQ(loadLyricsForSong(hostFor(fake), 0, "", testReadOptions()), 1) << length;
+        EXPECT_EQ(lyricsLoaded, 0) << length;
+        ASSERT_EQ(fake.statuses.size(), 1u);
+        char tooLong[256];
+        snprintf(tooLong, sizeof tooLong, kTextSongPathTooLong, (int)(kPathSize - 1));
+        if (length < kPathSize) {
+            EXPECT_EQ(fake.path, songPath);
+            EXPECT_NE(fake.statuses[0], tooLong);
+        } else {
+            EXPECT_STREQ(songPath, "") << "never a cut path";
+            EXPECT_STREQ(lyricsPath, "");
+            EXPECT_EQ(fake.statuses[0], tooLong);
+        }
+    }
+}
+
 // A song named like a device ("AUX.mp3") is never opened, nor are lyrics of that name: reading a
 // device would block the plug-in. Here, where such names are plain files, everything is in place
 // to be read, and nothing is.
