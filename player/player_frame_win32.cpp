@@ -422,6 +422,9 @@ void showReservedSong(VisModule *module, int32_t index) {
     if (!module || !surfacesReady()) return;
     playlistIndex = index;
     copyHostSongPath(module, index);
+    // The host is stopped: the reserved song is shown from its start, not at the position where
+    // the last song stopped.
+    playPosMs = backgroundPosMs = 0;
     changePlayerSong(module, 0);
 }
 

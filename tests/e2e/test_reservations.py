@@ -28,6 +28,7 @@ WARNING = (255, 50, 50)
 WHITE = (255, 255, 255)
 TITLE_SHADOW = (10, 10, 200)
 ARTIST_SHADOW = (200, 20, 20)
+SUNG_OUTLINE = (80, 80, 255)  # the sung version's outer ring (FontColorB1)
 
 
 def keys(*codes):
@@ -115,6 +116,18 @@ def test_two_reservations_one_after_the_other():
     check(not pixels(restored, TITLE_BAND), "the title band restored on the eighth tick of the start")
     second = capture(run, "second.bmp")
     check(len(pixels(second, TITLE_BAND, TITLE_SHADOW)) > 200, "the second title screen", run)
+
+
+def test_reserved_song_reached_while_stopped_is_shown_from_its_start():
+    # The first song stops 1.4 s in, its line (from 1.0 s) partly sung; the reserved song's line,
+    # also from 1.0 s, shows unsung until play begins.
+    steps = ("play\npos 1400\nrender 3\ncapture $DIR\\playing.bmp\nstop\n" + reserve(2) + ticks(1, 1) +
+             "render 2\ncapture $DIR\\reserved.bmp\n")
+    run = run_player("r_from_start", steps)
+    check(run.has("log tick 1"), "the run got through its ticks", run)
+    lines = (0, 360, 640, 470)
+    check(len(pixels(capture(run, "playing.bmp"), lines, SUNG_OUTLINE)) > 20, "the first song's line partly sung", run)
+    check(not pixels(capture(run, "reserved.bmp"), lines, SUNG_OUTLINE), "the reserved song's line not sung yet", run)
 
 
 def test_input_errors_and_limits():
