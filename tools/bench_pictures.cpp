@@ -1,7 +1,8 @@
 // Benchmark of background loading: a 640 x 480 and a 1920 x 1080 JPEG read from a file and fitted
 // into a 640 x 480 16-bit buffer, against the library's own decode of the same file to memory in
 // the same run; and, for scale, the same fitting drawn the plain way (every source pixel's block
-// in float arithmetic) after the library's decode. Prints times and ratios.
+// in float arithmetic) after the library's decode; and a picture of the most pixels read, in frames
+// of the player. Prints times and ratios.
 #include <stdio.h>
 #include <string.h>
 
@@ -68,7 +69,7 @@ void libraryDecode(const char *path, std::vector<unsigned char> &out) {
     sink = out[out.size() / 2];
 }
 
-void benchOne(int32_t width, int32_t height, int runs) {
+void benchOne(int32_t width, int32_t height, int runs, bool withPlain = true) {
     char path[64];
     snprintf(path, sizeof path, "bench_%dx%d.jpg", (int)width, (int)height);
     std::vector<unsigned char> bytes = encodeJpeg(photoLike(width, height), {85, false, false, 0, 2, JCS_RGB});
@@ -88,7 +89,7 @@ void benchOne(int32_t width, int32_t height, int runs) {
             sink = decodeJpegStream(stream, target, kPictureLimits);
             fclose(stream);
         }));
-        if (round % 4 != 0) continue;
+        if (!withPlain || round % 4 != 0) continue;
         plain.take(milliseconds([&] {
             libraryDecode(path, decoded);
             RgbPicture source;
@@ -101,10 +102,15 @@ void benchOne(int32_t width, int32_t height, int runs) {
         }));
     }
     double libraryMs = library.ms, loadMs = load.ms, plainMs = plain.ms;
-    printf("%4dx%-4d (%6u bytes)  library decode %7.2f ms   background load %7.2f ms = %.2f x   "
-           "plain drawing %7.2f ms = %.2f x\n",
-           (int)width, (int)height, (unsigned)bytes.size(), libraryMs, loadMs, loadMs / libraryMs, plainMs,
-           plainMs / libraryMs);
+    if (withPlain)
+        printf("%4dx%-4d (%6u bytes)  library decode %7.2f ms   background load %7.2f ms = %.2f x   "
+               "plain drawing %7.2f ms = %.2f x\n",
+               (int)width, (int)height, (unsigned)bytes.size(), libraryMs, loadMs, loadMs / libraryMs, plainMs,
+               plainMs / libraryMs);
+    else  // the largest picture read: how many of the player's 25 ms frames its load holds up
+        printf("%4dx%-4d (%8u bytes)  library decode %7.1f ms   background load %7.1f ms = %.2f x = %.0f frames "
+               "of 25 ms\n",
+               (int)width, (int)height, (unsigned)bytes.size(), libraryMs, loadMs, loadMs / libraryMs, loadMs / 25.0);
     remove(path);
 }
 
@@ -113,5 +119,6 @@ void benchOne(int32_t width, int32_t height, int runs) {
 int main() {
     benchOne(640, 480, 80);
     benchOne(1920, 1080, 40);
+    benchOne(6000, 6000, 2, false);  // 36 million pixels, the most a picture may have
     return 0;
 }
