@@ -50,8 +50,11 @@ run_suites() {
   wine_unit_tests || failed=1
 
   echo "== end-to-end"
-  local t
-  for t in tests/e2e/test_*.py tests/e2e/*_test.sh; do
+  # The runs of other programs (the setup program, device paths) go last: what they leave behind
+  # in the Wine session (an uninstaller's copy of itself finishing) must not meet the window
+  # activation of the plug-in's tests.
+  local t late="tests/e2e/test_device_paths.py tests/e2e/test_dist.py"
+  for t in $(ls tests/e2e/test_*.py | grep -v -e test_device_paths.py -e test_dist.py) $late tests/e2e/*_test.sh; do
     [ -e "$t" ] || continue
     echo "-- $t"
     case "$t" in
