@@ -90,13 +90,13 @@ static void readSongLyrics(const char *lyricsFolder, const ReadOptions &options)
 
     char candidate[kPathSize];
     lyricsFolderCandidate(candidate, sizeof candidate, lyricsFolder);
-    if (candidate[0] != '\0' && readLyrics(candidate, options)) {
+    if (candidate[0] != '\0' && readLyrics(lyrics, candidate, songPath, options)) {
         lyricsLoaded = 1;
         copyTruncated(lyricsPath, sizeof lyricsPath, candidate);
-    } else if (readLyrics(songPath, options)) {
+    } else if (readLyrics(lyrics, songPath, songPath, options)) {
         lyricsLoaded = 1;
         copyTruncated(lyricsPath, sizeof lyricsPath, songPath);
-    } else if (readLyrics(kEmbeddedLyricsSource, options)) {
+    } else if (readLyrics(lyrics, kEmbeddedLyricsSource, songPath, options)) {
         // Lyrics from inside the song are saved into the lyrics folder when one is configured.
         lyricsLoaded = 1;
         copyTruncated(lyricsPath, sizeof lyricsPath, candidate[0] != '\0' ? candidate : songPath);

@@ -864,18 +864,18 @@ static int readWholeFile(FILE *file, int32_t *size) {
     return 1;
 }
 
-int readLyrics(const char *source, const ReadOptions &options) {
-    resetLyricsFont(lyrics, options.defaultFont, options.defaultFontSize);
+int readLyrics(LyricsDocument &doc, const char *source, const char *song, const ReadOptions &options) {
+    resetLyricsFont(doc, options.defaultFont, options.defaultFontSize);
     LyricsForm form;
     const char *data = readBuffer;
     int32_t size;
     bool embedded = strcmp(source, kEmbeddedLyricsSource) == 0;
     if (embedded) {
-        FILE *song = openDiskFile(songPath);
-        if (!song) return failRead("the song file cannot be opened");
+        FILE *songFile = openDiskFile(song);
+        if (!songFile) return failRead("the song file cannot be opened");
         EmbeddedBlock block;
-        int found = readEmbeddedBlock(song, &block);
-        fclose(song);
+        int found = readEmbeddedBlock(songFile, &block);
+        fclose(songFile);
         if (!found) return failRead("the song file holds no lyrics");
         data = readBuffer + block.start;
         size = block.end - block.start;
@@ -908,7 +908,7 @@ int readLyrics(const char *source, const ReadOptions &options) {
         if (form == kFormTxt && looksLikeLrc(data, size)) form = kFormLrc;
         report.format = formatName(form);
     }
-    if (!parseLyricsData(lyrics, data, size, form, options.mode, &report)) return failRead("the file holds no lyrics");
+    if (!parseLyricsData(doc, data, size, form, options.mode, &report)) return failRead("the file holds no lyrics");
     sourceReport = report;
     readFailure = "";
     return 1;

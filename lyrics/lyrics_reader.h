@@ -59,10 +59,10 @@ struct LyricsSourceReport;
 int parseLyricsData(LyricsDocument &doc, const char *data, int32_t size, LyricsForm form,
                     const ReaderMode &mode, LyricsSourceReport *report = nullptr);
 
-// Fills the global document from the ".moa" or else ".txt" file beside `source`, or, for the
-// source "lyrics2000", from the block inside the song file `songPath`. Returns 1, or 0 with
+// Fills `doc` from the ".moa", else ".txt", else ".lrc" file beside `source`, or, for the source
+// "lyrics2000", from the block inside the song file `song`. Returns 1, or 0 with
 // `lyricsReadFailure` saying why (no file, a read error, a file too large to read whole, no rows).
-int readLyrics(const char *source, const ReadOptions &options);
+int readLyrics(LyricsDocument &doc, const char *source, const char *song, const ReadOptions &options);
 const char *lyricsReadFailure();
 
 // What the last successful read took: "moa", "txt", "lrc" or "embedded", the text encoding it

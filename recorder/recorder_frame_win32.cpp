@@ -168,7 +168,7 @@ static void offerRecovery(VisModule *module) {
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
     if (MessageBoxA(mainWindow, kTextRecoveryQuestion, kTextBoxCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
         ReadOptions options = {settings.DefaultFont, settings.DefaultFontSize, readerModeFor(1, 0, 0)};
-        if (readLyrics(path, options)) {
+        if (readLyrics(lyrics, path, songPath, options)) {
             recorder.modified = 1;
             showStatus(kTextRecoveryRestored);
         } else {

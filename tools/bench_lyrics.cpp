@@ -62,7 +62,7 @@ int main() {
         fclose(f);
     });
     ReadOptions options = {settings.DefaultFont, settings.DefaultFontSize, {0, 0}};
-    double readUs = microsecondsPerRun(runs, [&] { sink = readLyrics(path, options); });
+    double readUs = microsecondsPerRun(runs, [&] { sink = readLyrics(lyrics, path, songPath, options); });
     double saveUs = microsecondsPerRun(runs / 4, [&] {
         lyrics = full;
         sink = writeLyrics(path, settings.DefaultFont);

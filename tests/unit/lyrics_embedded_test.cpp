@@ -92,7 +92,7 @@ TEST_F(EmbeddedSearch, LargeLyrics3BlockIsReadByItsSizes) {
     writeFile(path, std::string(20000, '\xff') + body + size + "LYRICS200" + kId3);
     snprintf(songPath, sizeof songPath, "%s", path.c_str());
     useDefaultFont();
-    ASSERT_EQ(readLyrics(kEmbeddedLyricsSource, testReadOptions()), 1);
+    ASSERT_EQ(readLyrics(lyrics, kEmbeddedLyricsSource, songPath, testReadOptions()), 1);
     EXPECT_EQ(lyrics.lastLine, 400);
     EXPECT_STREQ(lyrics.lines[0].text, "line number 000");
     EXPECT_STREQ(lyrics.lines[399].text, "line number 399");
@@ -104,12 +104,12 @@ TEST_F(EmbeddedSearch, Lyrics3FixtureReadsAsTheSong) {
     std::string path = std::string(TEST_DATA_DIR) + "/lyrics/lyrics3v2.mp3";
     snprintf(songPath, sizeof songPath, "%s", path.c_str());
     useDefaultFont();
-    ASSERT_EQ(readLyrics(kEmbeddedLyricsSource, testReadOptions()), 1);
+    ASSERT_EQ(readLyrics(lyrics, kEmbeddedLyricsSource, songPath, testReadOptions()), 1);
     EXPECT_EQ(documentSummary(lyrics),
               "First line|100:0 500:10 0:0\nSecond line|500:0 900:11 0:0\nLast line|900:0");
 
     snprintf(songPath, sizeof songPath, "%s", "no/such/song.mp3");
-    EXPECT_EQ(readLyrics(kEmbeddedLyricsSource, testReadOptions()), 0);
+    EXPECT_EQ(readLyrics(lyrics, kEmbeddedLyricsSource, songPath, testReadOptions()), 0);
 }
 
 }  // namespace lyrics_embedded_test

@@ -221,21 +221,21 @@ TEST_F(LrcReading, FilesBesideTheSong) {
     std::string song = dir + "/song.mp3";
     // An LRC file read as ".txt": its tags are LRC.
     writeFile(dir + "/song.txt", "\xEF\xBB\xBF[ar:A]\r\n[00:12.34]\xE3\x81\x82\r\n");
-    ASSERT_EQ(readLyrics(song.c_str(), testReadOptions()), 1);
+    ASSERT_EQ(readLyrics(lyrics, song.c_str(), songPath, testReadOptions()), 1);
     EXPECT_EQ(documentSummary(lyrics), "\x82\xa0|1234:0");
     EXPECT_STREQ(lastLyricsSource().format, "lrc");
     EXPECT_EQ(lastLyricsSource().encoding, kUtf8WithBom);
     // Our own ".txt" tags stay ours.
     writeFile(dir + "/song.txt", "[00:12]a");
-    ASSERT_EQ(readLyrics(song.c_str(), testReadOptions()), 1);
+    ASSERT_EQ(readLyrics(lyrics, song.c_str(), songPath, testReadOptions()), 1);
     EXPECT_EQ(documentSummary(lyrics), "a|1200:0");
     EXPECT_STREQ(lastLyricsSource().format, "txt");
     // ".lrc" comes after ".moa" and ".txt".
     writeFile(dir + "/song.lrc", "[00:01.00]from lrc");
-    ASSERT_EQ(readLyrics(song.c_str(), testReadOptions()), 1);
+    ASSERT_EQ(readLyrics(lyrics, song.c_str(), songPath, testReadOptions()), 1);
     EXPECT_STREQ(lastLyricsSource().format, "txt");
     remove((dir + "/song.txt").c_str());
-    ASSERT_EQ(readLyrics(song.c_str(), testReadOptions()), 1);
+    ASSERT_EQ(readLyrics(lyrics, song.c_str(), songPath, testReadOptions()), 1);
     EXPECT_STREQ(lyrics.lines[0].text, "from lrc");
     EXPECT_STREQ(lastLyricsSource().format, "lrc");
     remove((dir + "/song.lrc").c_str());

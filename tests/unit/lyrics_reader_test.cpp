@@ -194,12 +194,12 @@ TEST_F(ReadLyrics, MoaBeforeTxtBesideThePath) {
     std::string dir = scratchDir("read");
     useDefaultFont();
     writeFile(dir + "/song.txt", "[00:01]from txt");
-    EXPECT_EQ(readLyrics((dir + "/song.mp3").c_str(), testReadOptions()), 1);
+    EXPECT_EQ(readLyrics(lyrics, (dir + "/song.mp3").c_str(), songPath, testReadOptions()), 1);
     EXPECT_STREQ(lyrics.lines[0].text, "from txt");
     writeFile(dir + "/song.moa", "[00:00:01]from moa");
-    EXPECT_EQ(readLyrics((dir + "/song.mp3").c_str(), testReadOptions()), 1);
+    EXPECT_EQ(readLyrics(lyrics, (dir + "/song.mp3").c_str(), songPath, testReadOptions()), 1);
     EXPECT_STREQ(lyrics.lines[0].text, "from moa");
-    EXPECT_EQ(readLyrics((dir + "/missing.mp3").c_str(), testReadOptions()), 0);
+    EXPECT_EQ(readLyrics(lyrics, (dir + "/missing.mp3").c_str(), songPath, testReadOptions()), 0);
     remove((dir + "/song.txt").c_str());
     remove((dir + "/song.moa").c_str());
 }

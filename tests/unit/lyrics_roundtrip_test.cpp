@@ -167,7 +167,7 @@ TEST_F(LyricsRoundTrip, FullDocumentSavedAndReadFromItsFile) {
     ASSERT_EQ(writeLyrics(path.c_str(), settings.DefaultFont), 1);
     EXPECT_GT(readFile(path).size(), 100000u);
     clearLyricsRows(lyrics);
-    ASSERT_EQ(readLyrics(path.c_str(), testReadOptions()), 1);
+    ASSERT_EQ(readLyrics(lyrics, path.c_str(), songPath, testReadOptions()), 1);
     EXPECT_EQ(differences(saved, lyrics), "");
     remove(path.c_str());
 }
@@ -200,7 +200,7 @@ std::string savedAndReadBack(const int32_t starts[3], int32_t inner, std::string
     if (writeLyrics(path.c_str(), settings.DefaultFont) != 1) return "not saved";
     *file = readFile(path);
     clearLyricsRows(lyrics);
-    if (readLyrics(path.c_str(), testReadOptions()) != 1) return "not read";
+    if (readLyrics(lyrics, path.c_str(), songPath, testReadOptions()) != 1) return "not read";
     remove(path.c_str());
     return differences(saved, lyrics);
 }
