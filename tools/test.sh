@@ -2,9 +2,10 @@
 # The whole test run: set-up, build (with the zip and the setup program of tools/dist.sh), native
 # unit tests and fuzzers (ASan/UBSan), the core tests built with MinGW under Wine, and the
 # end-to-end runs of the plug-in in the stand-in host and of the setup program.
-# One Xvfb and one Wine prefix serve the whole run; both are stopped at the end. The native suites
-# run two at a time, beside the Wine runs; each suite's and each end-to-end file's time is printed
-# in the summary.
+# The programs under Wine run in two lanes side by side (KARAOKE_E2E_LANES), each with one Xvfb and
+# one Wine prefix of its own for the whole run, stopped at the end. The native suites run two at a
+# time, beside the Wine runs; each suite's and each end-to-end file's time is printed in the
+# summary.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -25,43 +26,90 @@ timed() {
   return $status
 }
 
-wine_unit_tests() {
-  local failed=0
-  echo "== core tests under Wine"
-  (cd build/mingw && timed "core tests under Wine" timeout 600 wine core_tests.exe --gtest_brief=1) || failed=1
-  echo "== Win32 layer tests under Wine"
-  (cd build/mingw && timed "Win32 layer tests under Wine" timeout 600 wine win32_tests.exe --gtest_brief=1) ||
-    failed=1
+# The items of the end-to-end phase in the order the lanes take them: the Wine unit test programs,
+# then the end-to-end files, the longest of the last run first (build/e2e-times), and last the runs
+# of other programs (the setup program, device paths): what they leave behind in a Wine session
+# (an uninstaller's copy of itself finishing) must not meet the window activation of the
+# plug-in's tests in the same lane.
+e2e_items() {
+  local late="tests/e2e/test_device_paths.py tests/e2e/test_dist.py" items t
+  items=$( { echo core_tests.exe; echo win32_tests.exe
+             ls tests/e2e/test_*.py | grep -v -e test_device_paths.py -e test_dist.py
+             ls tests/e2e/*_test.sh; } )
+  if [ -f build/e2e-times ]; then
+    # Known times first, longest first; items without a time keep their place after them.
+    for t in $items; do
+      echo "$(awk -v t="$t" '$1 == t { print $2 }' build/e2e-times) $t"
+    done | sort -s -k1,1nr | awk '{ print $NF }'
+  else
+    echo "$items"
+  fi
+  for t in $late; do echo "$t"; done
+}
+
+# run_item ITEM: one Wine unit test program or one end-to-end file, with its heading and time.
+run_item() {
+  local t=$1 from=$SECONDS status
+  case "$t" in
+    core_tests.exe) echo "== core tests under Wine"
+      (cd build/mingw && timed "core tests under Wine" timeout 600 wine core_tests.exe --gtest_brief=1) ;;
+    win32_tests.exe) echo "== Win32 layer tests under Wine"
+      (cd build/mingw && timed "Win32 layer tests under Wine" timeout 600 wine win32_tests.exe --gtest_brief=1) ;;
+    *.py) echo "-- $t"; KARAOKE_BUILD=build/mingw timed "$t" python3 "$t" ;;
+    *.sh) echo "-- $t"; KARAOKE_BUILD=build/mingw timed "$t" bash "$t" ;;
+  esac
+  status=$?
+  echo "$t $((SECONDS - from))" >>build/e2e-times.new
+  return $status
+}
+
+# run_lane N QUEUE: a Wine prefix and an Xvfb of the lane's own (lane 1 the run's prefix, the
+# others copies of it), taking items off the queue until it is empty. Each item's output is printed
+# whole once it ended.
+run_lane() {
+  local lane=$1 queue=$2 failed=0 item out
+  if [ "$lane" != 1 ]; then export WINEPREFIX="$root/build/wineprefix-lane$lane"; fi
+  start_wine_env || return 1
+  trap stop_wine_env EXIT
+  out=$(mktemp)
+  while item=$(flock "$queue.lock" sh -c 'head -n 1 "$1"; sed -i 1d "$1"' sh "$queue") && [ -n "$item" ]; do
+    run_item "$item" >"$out" 2>&1 || failed=1
+    flock "$queue.lock" cat "$out"
+  done
+  rm -f "$out"
   return $failed
 }
 
 run_suites() {
-  local failed=0
+  local failed=0 lanes=${KARAOKE_E2E_LANES:-2} lane pids=()
   source tools/wine_env.sh
-  start_wine_env || return 1
-  trap stop_wine_env EXIT
+  prepare_wine_prefix || return 1
+  for lane in $(seq 2 "$lanes"); do
+    rm -rf "build/wineprefix-lane$lane"
+    mkdir -p "build/wineprefix-lane$lane"
+    tar -C "$WINEPREFIX" --exclude=./drive_c/e2e -cf - . | tar -C "build/wineprefix-lane$lane" -xf - || return 1
+  done
 
   # The native suites (mostly the fuzzers, on both cores) run beside everything under Wine, which
-  # waits on one program at a time; their output follows the rest.
+  # mostly waits on the programs it started; their output follows the rest.
   local native_log
   native_log=$(mktemp)
   (cd build/native && timed "native unit tests and fuzzers" ctest -j2 --output-on-failure) >"$native_log" 2>&1 &
   local native_pid=$!
-  wine_unit_tests || failed=1
 
-  echo "== end-to-end"
-  # The runs of other programs (the setup program, device paths) go last: what they leave behind
-  # in the Wine session (an uninstaller's copy of itself finishing) must not meet the window
-  # activation of the plug-in's tests.
-  local t late="tests/e2e/test_device_paths.py tests/e2e/test_dist.py"
-  for t in $(ls tests/e2e/test_*.py | grep -v -e test_device_paths.py -e test_dist.py) $late tests/e2e/*_test.sh; do
-    [ -e "$t" ] || continue
-    echo "-- $t"
-    case "$t" in
-      *.py) KARAOKE_BUILD=build/mingw timed "$t" python3 "$t" || failed=1 ;;
-      *.sh) KARAOKE_BUILD=build/mingw timed "$t" bash "$t" || failed=1 ;;
-    esac
+  echo "== Wine unit tests and end-to-end, $lanes lanes"
+  local queue
+  queue=$(mktemp)
+  e2e_items >"$queue"
+  rm -f build/e2e-times.new
+  for lane in $(seq 1 "$lanes"); do
+    run_lane "$lane" "$queue" &
+    pids+=($!)
   done
+  for lane in "${pids[@]}"; do wait "$lane" || failed=1; done
+  rm -f "$queue" "$queue.lock"
+  mv -f build/e2e-times.new build/e2e-times 2>/dev/null
+
   echo "== native unit tests and fuzzers"
   wait $native_pid || failed=1
   cat "$native_log"
