@@ -13,6 +13,11 @@ extern int32_t animEditActive;  // recorder: AnimEdit as it was at Init
 extern int32_t skinLoaded;
 extern int32_t displayWidth, displayHeight;
 
+// What a module's Init starts from: `module` active, no Render or Quit under way, the modes and the
+// skin not yet read, the player's screen size. (fullScreenMode follows the screen itself: Quit
+// gives the screen back.)
+void resetModuleState(int32_t module);
+
 enum {
     kPlayerScreenWidth = 640,
     kPlayerScreenHeight = 480,

@@ -204,16 +204,9 @@ static int moduleStarted;  // Init got past the single-instance check; Quit has 
 
 static void startModule(int32_t module, ModuleQuitFn quit) {
     moduleStarted = 1;
-    quitting = 0;
-    renderBusy = 0;
-    activeModule = module;
-    displayOnly = 0;
-    animEditActive = 0;
-    skinLoaded = 0;
-    displayWidth = kPlayerScreenWidth;
-    displayHeight = kPlayerScreenHeight;
+    resetModuleState(module);
     resetFrameState();
-    memset(&recorder, 0, sizeof recorder);
+    resetRecorderState();
     freeAnimationEdit(&animationEdit, NULL);  // the last Quit deleted the thumbnails
     setModuleQuit(quit);
     useWin32FileReplace();

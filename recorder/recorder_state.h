@@ -57,3 +57,5 @@ struct RecorderState {
 };
 
 extern RecorderState recorder;
+// All of it zero, as a module's Init starts.
+void resetRecorderState();
