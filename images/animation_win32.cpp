@@ -1,6 +1,5 @@
 // Index
 //   [SECTION] State
-//   [SECTION] Loading screen
 //   [SECTION] Loading an animation
 //   [SECTION] Background choice and the frame in force
 #include "images/animation_win32.h"
@@ -56,42 +55,9 @@ void initPictures(HINSTANCE dll) {
 }
 
 void quitPictures() {
+    dropPictureDecode();
     freeAnimation();
     currentBackgroundPath[0] = '\0';
-}
-
-//-----------------------------------------------------------------------------
-// [SECTION] Loading screen
-//-----------------------------------------------------------------------------
-
-enum : DWORD { kLoadingScreenColour = 5 };  // a very dark blue in 5-6-5 and 5-5-5
-enum : COLORREF { kLoadingText = 0xFFFFFF, kLoadingFailedText = 0x3232FF };
-enum { kLoadingFontHeight = 12, kLoadingRowStep = 14, kLoadingLastRow = 460, kLoadingTextSize = 600 };
-
-struct LoadingScreen {
-    const PictureSurfaces *surfaces;
-    HFONT font;
-    int32_t y;
-};
-
-static void drawLoadingText(const LoadingScreen &screen, const char *text, COLORREF colour) {
-    HDC dc;
-    if (screen.surfaces->primary->GetDC(&dc) != DD_OK) return;
-    HGDIOBJ previous = SelectObject(dc, screen.font);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, colour);
-    TextOutA(dc, 0, screen.y, text, (int)strlen(text));
-    SelectObject(dc, previous);
-    screen.surfaces->primary->ReleaseDC(dc);
-}
-
-// The next line of the loading screen; at the bottom the screen scrolls up instead.
-static void nextLoadingLine(LoadingScreen *screen) {
-    const PictureSurfaces &s = *screen->surfaces;
-    if (screen->y < kLoadingLastRow)
-        screen->y += kLoadingRowStep;
-    else
-        s.copy(s.primary, 0, 0, s.primary, 0, kLoadingRowStep, s.width, s.height, DDBLTFAST_WAIT);
 }
 
 //-----------------------------------------------------------------------------
@@ -149,7 +115,7 @@ PictureChoice loadAnimation(const PictureSurfaces &s, VisModule *module, const c
     FILE *file = openDiskFile(path);
     if (!file) return kPicturesUnchanged;
     postHostCommand(module, kCmdStop);
-    s.fill(s.primary, 0, 0, s.width, s.height, kLoadingScreenColour);
+    LoadingScreen screen = openLoadingScreen(s, s.primary);
     int32_t size = (int32_t)fread(animationText, 1, sizeof animationText, file);
     fclose(file);
     readAnimationFile(animationText, size, &animation);
@@ -158,11 +124,9 @@ PictureChoice loadAnimation(const PictureSurfaces &s, VisModule *module, const c
 
     char folder[kPathSize];
     copyTruncated(folder, (int32_t)(fileNamePart(path) - path) + 1, path);
-    LoadingScreen screen = {&s, CreateFontA(kLoadingFontHeight, 0, 0, 0, FW_MEDIUM, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                                            0, 0, kTextDefaultFont), 0};
     int made = 1;
     for (int32_t i = 0; i < animation.frameCount && made; i++) made = makeFrame(s, &screen, folder, i);
-    if (screen.font) DeleteObject(screen.font);
+    closeLoadingScreen(&screen);
     if (!made) return giveUpAnimation(s);
     postHostCommand(module, kCmdPlay);
     return kPicturesLoaded;
@@ -193,6 +157,9 @@ static int loadAnimationCandidate(const char *path, void *context) {
 
 PictureChoice chooseBackground(const PictureSurfaces &surfaces, VisModule *module, int32_t animMode,
                                const char *backPath, const char *songPath) {
+    // A picture still decoding for the last choice is dropped; the background shows its loading
+    // screen, so the same picture chosen again is loaded again.
+    if (dropPictureDecode()) currentBackgroundPath[0] = '\0';
     BackgroundCandidates candidates;
     listBackgroundCandidates(backPath, songPath, defaultBackgroundPath, &candidates);
     ChoiceContext context = {&surfaces, module, 0};

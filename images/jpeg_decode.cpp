@@ -134,9 +134,11 @@ static int decodeRows(j_decompress_ptr cinfo, const JpegTarget &target, const Jp
     return foldDrewAnything(fold);
 }
 
-// Sets up the trap and the limits, then decodes. `attachSource` gives the decoder its input.
-template <typename AttachSource>
-static int decodeWithTrap(const JpegTarget &target, const JpegLimits &limits, AttachSource attachSource) {
+// Sets up the trap and the limits, then runs `work` on the decoder (0 on any library error).
+// `attachSource` gives the decoder its input; `corruptWarnings` receives the count of warnings
+// about corrupt data.
+template <typename AttachSource, typename Work>
+static int runWithTrap(const JpegLimits &limits, AttachSource attachSource, Work work, int32_t *corruptWarnings) {
     jpeg_decompress_struct cinfo;
     JpegErrorTrap trap;
     ScanLimit scans;
@@ -158,10 +160,19 @@ static int decodeWithTrap(const JpegTarget &target, const JpegLimits &limits, At
     scans.maxScans = limits.maxScans;
     cinfo.progress = &scans.manager;
     attachSource(&cinfo);
-    int drawn = decodeRows(&cinfo, target, limits);
+    int result = work(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    *corruptWarnings = trap.corruptWarnings;
+    return result;
+}
+
+template <typename AttachSource>
+static int decodeWithTrap(const JpegTarget &target, const JpegLimits &limits, AttachSource attachSource) {
+    int32_t corruptWarnings = 0;
+    int drawn = runWithTrap(limits, attachSource,
+                            [&](j_decompress_ptr cinfo) { return decodeRows(cinfo, target, limits); }, &corruptWarnings);
     if (!drawn) return kJpegFailed;
-    return trap.corruptWarnings > 0 ? kJpegDamaged : kJpegDrawn;
+    return corruptWarnings > 0 ? kJpegDamaged : kJpegDrawn;
 }
 
 int decodeJpegStream(FILE *stream, const JpegTarget &target, const JpegLimits &limits) {
@@ -174,4 +185,21 @@ int decodeJpegMemory(const unsigned char *data, size_t size, const JpegTarget &t
     return decodeWithTrap(target, limits, [data, size](j_decompress_ptr cinfo) {
         jpeg_mem_src(cinfo, const_cast<unsigned char *>(data), (unsigned long)size);
     });
+}
+
+int readJpegSize(FILE *stream, uint32_t *width, uint32_t *height) {
+    *width = *height = 0;
+    if (!stream) return 0;
+    JpegLimits quiet = kPictureLimits;
+    quiet.quiet = 1;
+    int32_t corruptWarnings = 0;
+    return runWithTrap(
+        quiet, [stream](j_decompress_ptr cinfo) { jpeg_stdio_src(cinfo, stream); },
+        [&](j_decompress_ptr cinfo) {
+            if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) return 0;
+            *width = cinfo->image_width;
+            *height = cinfo->image_height;
+            return 1;
+        },
+        &corruptWarnings);
 }

@@ -41,3 +41,7 @@ int decodeJpegStream(FILE *stream, const JpegTarget &target, const JpegLimits &l
 
 // The same from a block of memory.
 int decodeJpegMemory(const unsigned char *data, size_t size, const JpegTarget &target, const JpegLimits &limits);
+
+// The picture's width and height from its header alone; 1 when the header reads (the pixels may
+// still be refused or damaged). Both are 0 otherwise.
+int readJpegSize(FILE *stream, uint32_t *width, uint32_t *height);

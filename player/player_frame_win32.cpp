@@ -27,6 +27,7 @@
 #include "host/host_link_win32.h"
 #include "host/module_state.h"
 #include "images/animation_win32.h"
+#include "images/picture_win32.h"
 #include "lyrics/lyrics_document.h"
 #include "lyrics/lyrics_path.h"
 #include "settings/settings.h"
@@ -334,11 +335,23 @@ static void showAnimationFrame() {
     if (frame) blitClipped(backBuffer, 0, 0, frame, 0, 0, screenWidth(), screenHeight(), kBlitPlain);
 }
 
+// A large picture decoded apart arrived in the background surface: the screen starts again from
+// it and both lines are rendered again. (A title screen keeps the loading screen until its
+// curtain has passed.)
+static void showDecodedPicture() {
+    if (titleCurtainOn || !takeDecodedPicture(playerPictureSurfaces())) return;
+    noteScreenDrawnWhole();
+    resetScreen();
+    lineSlots[0].dirty = 1;
+    lineSlots[1].dirty = 1;
+}
+
 void renderPlayerFrame(VisModule *module) {
     if (!module || !surfacesReady()) return;
     int songChange = readFrameEvents(module, kDriftAndMidiDelay);
     showAnimationFrame();
     if (songChange) changePlayerSong(module, 1);
+    if (surfacesReady()) showDecodedPicture();
     // A frame surface that could not be made released the display while the song changed.
     if (!lyricsLoaded || !surfacesReady()) return;
 

@@ -181,6 +181,37 @@ static void stepPlayTo(Step &s) {
 
 static void stepRenderMain(Step &s) { renderFromMainThread(countArg(s, 1)); }
 
+// 1 when the screen's pixel at (x, y) is within 16 of (r, g, b) in each channel.
+static int screenPixelNear(int x, int y, int r, int g, int b) {
+    HDC screen = GetDC(NULL);
+    COLORREF c = GetPixel(screen, x, y);
+    ReleaseDC(NULL, screen);
+    return c != CLR_INVALID && abs((int)GetRValue(c) - r) <= 16 && abs((int)GetGValue(c) - g) <= 16 &&
+           abs((int)GetBValue(c) - b) <= 16;
+}
+
+// renderuntil <x> <y> <r> <g> <b> [<max>]: one Render at a time, other threads let run between
+// them, until the screen's pixel at (x, y) shows that colour (what the plug-in prepares on a thread
+// of its own has arrived), at most <max> (2000) Render calls.
+static void stepRenderUntil(Step &s) {
+    int v[5] = {s.n, 0, 0, 0, 0};
+    for (int i = 1; i < 5; i++) {
+        char *word = nextWord(&s.rest);
+        v[i] = word ? atoi(word) : 0;
+    }
+    char *maxArg = nextWord(&s.rest);
+    int most = maxArg ? atoi(maxArg) : 2000;
+    settle();
+    int frames = 0, reached;
+    while (!(reached = screenPixelNear(v[0], v[1], v[2], v[3], v[4])) && frames < most) {
+        request(kRequestRender, 1, "render");
+        settle();
+        pumpFor(5);
+        frames++;
+    }
+    logLine(reached ? "renderuntil %d frames" : "renderuntil not reached after %d frames", frames);
+}
+
 static void stepTick(Step &s) {
     for (int i = 0; i < countArg(s, 1); i++) postToPlugin(kTickMessage, 0, 0);
     settle();
@@ -470,7 +501,7 @@ static const Verb kVerbs[] = {
     {"title", stepTitle, 1},           {"status", stepStatus, 1},
     {"windows", stepWindows, 1},       {"screen", stepScreen, 1},
     {"decoy", stepDecoy, 0},           {"wait", stepWait, 1},
-    {"until", stepUntil, 0},
+    {"until", stepUntil, 0},           {"renderuntil", stepRenderUntil, 1},
     {"log", stepLog, 0},               {"bench", stepBench, 1},
     {"benchcopy", stepBenchCopy, 1},      {"benchpart", stepBenchPart, 1},
     {"benchsong", stepBenchSong, 1},

@@ -98,6 +98,34 @@ def test_song_change_to_another_picture_and_back():
     check_flat(capture(run, "a2.bmp"), (200, 40, 40), "back to the first song", run)
 
 
+LOADING_BLUE = (0, 0, 41)  # the loading screen's dark blue on the 16-bit screen
+
+
+def test_large_picture_decodes_while_frames_go_on():
+    """A photograph of more than four million pixels holds up no frame: its loading screen shows
+    until the picture has decoded on a thread of its own. A song change while it decodes drops it
+    for the next song's picture, and Quit while it decodes ends cleanly."""
+    def setup(d):
+        write_ini(d)
+        write_jpeg(d, "big.jpg", pictures.quadrant_ppm(2600, 1950))
+        write_jpeg(d, "small.jpg", flat((40, 40, 200)))
+    spot, colour = QUADRANT_SPOTS[3], pictures.QUADRANTS[3]
+    steps = ("render 1\ncapture $DIR\\loading.bmp\n"
+             "renderuntil %d %d %d %d %d\ncapture $DIR\\shown.bmp\n" % (spot + colour) +
+             "select 1\nrender 1\nselect 0\nrender 1\nselect 1\nrender 2\ncapture $DIR\\changed.bmp\n"
+             "select 0\nrender 1\n")
+    run = song_run("pic_large", setup, steps, songs=("big.mp3", "small.mp3"))
+    loading = capture(run, "loading.bmp")
+    check_flat(loading, LOADING_BLUE, "the loading screen while the picture decodes", run)
+    check(any(loading.pixel(x, y) == (255, 255, 255) for y in range(234, 248) for x in range(0, 400)),
+          "the loading screen names the picture", run)
+    check(run.count("renderuntil ") == 1 and run.find("renderuntil ")[0].endswith(" frames")
+          and not run.has("renderuntil not"), "the picture arrived while frames went on", run)
+    check_quadrants(capture(run, "shown.bmp"), pictures.QUADRANTS, "the large picture", run)
+    check_flat(capture(run, "changed.bmp"), (40, 40, 200), "the next song's picture, not the dropped one", run)
+    check(run.ended(), "Quit while a picture decodes ends cleanly", run)
+
+
 def grey_of(colour):
     r, g, b = colour
     v = round(0.299 * r + 0.587 * g + 0.114 * b)

@@ -183,4 +183,38 @@ TEST(JpegDecode, ReadsFromAStream) {
     EXPECT_EQ(0, decodeJpegStream(nullptr, {640, 480, fromStream.buffer}, kQuiet));
 }
 
+// The header alone gives the size, whatever the pixels after it; a stream that is no JPEG or ends
+// inside the header gives none.
+TEST(JpegDecode, SizeFromTheHeader) {
+    std::vector<unsigned char> bytes = encodeJpeg(noisePicture(300, 7, 3));
+    struct Case {
+        const char *what;
+        size_t keep;
+        int read;
+        uint32_t width, height;
+    } cases[] = {
+        {"whole", bytes.size(), 1, 300, 7},
+        {"cut after the header", bytes.size() / 2, 1, 300, 7},
+        {"cut inside the header", 20, 0, 0, 0},
+        {"empty", 0, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        FILE *stream = tmpfile();
+        ASSERT_NE(nullptr, stream);
+        fwrite(bytes.data(), 1, c.keep, stream);
+        rewind(stream);
+        uint32_t width = 99, height = 99;
+        EXPECT_EQ(c.read, readJpegSize(stream, &width, &height)) << c.what;
+        EXPECT_EQ(c.width, width) << c.what;
+        EXPECT_EQ(c.height, height) << c.what;
+        fclose(stream);
+    }
+    FILE *text = tmpfile();
+    fputs("not a picture at all", text);
+    rewind(text);
+    uint32_t width, height;
+    EXPECT_EQ(0, readJpegSize(text, &width, &height));
+    fclose(text);
+}
+
 }  // namespace jpeg_decode_test
