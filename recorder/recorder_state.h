@@ -7,7 +7,15 @@
 
 enum { kUndoPlaces = 10, kTrackingSampleCount = 2 * 160 };
 
-enum UndoKind : int32_t { Retimed = 1, Added = 2, Deleted = 3, LineShifted = 5, TrackedInPart = 6 };
+enum UndoKind : int32_t {
+    Retimed = 1,
+    Added = 2,
+    Deleted = 3,
+    LineShifted = 5,
+    TrackedInPart = 6,
+    Tapped = 7,   // index: the slot tapped; pos: the tap cursor's place before the tap
+    Nudged = 8,   // index: the slot moved
+};
 
 // One tag slot as it was before an edit.
 struct UndoChange {
@@ -54,6 +62,10 @@ struct RecorderState {
     int32_t trackingHigh;
     UndoRecord undoHistory[kUndoPlaces];
     int32_t undoCount;
+    // The tap cursor (tap_timing.h): where the next Enter places its tag, once taps have begun.
+    int32_t tapActive;
+    int32_t tapLine;
+    int32_t tapPos;
 };
 
 extern RecorderState recorder;
