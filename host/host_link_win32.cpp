@@ -28,6 +28,8 @@ void copyHostSongPath(VisModule *module, int32_t index) {
     copyWholePath(songPath, kPathSize, path ? path : "");  // a path too long to hold is no path
 }
 
+void jumpHostTo(VisModule *module, uint32_t posMs) { queryHost(module, (WPARAM)posMs, kRequestJumpToTime); }
+
 void sendHostCommand(VisModule *module, int command) {
     if (module && module->hwndParent) SendMessageA(module->hwndParent, WM_COMMAND, command, 0);
 }

@@ -19,6 +19,8 @@ int queryHostPositionMs(VisModule *module, uint32_t *posMs);
 // Copies the file path of playlist entry `index` into `songPath` (empty when the host has none).
 void copyHostSongPath(VisModule *module, int32_t index);
 
+// Asks the host to play from `posMs` (request 106), sent and waited for.
+void jumpHostTo(VisModule *module, uint32_t posMs);
 // Host commands (WM_COMMAND): sent and waited for, or posted.
 void sendHostCommand(VisModule *module, int command);
 void postHostCommand(VisModule *module, int command);

@@ -12,6 +12,11 @@ enum HostQuery {
     kQueryEntryTitle = 212,
 };
 
+// Host requests: WM_USER with the request number in lParam and its argument in wParam.
+enum HostRequest {
+    kRequestJumpToTime = 106,  // wParam: the position to play from, in ms
+};
+
 // Host commands: WM_COMMAND with the command in wParam.
 enum HostCommand {
     kCmdPrevious = 40044,

@@ -37,6 +37,7 @@
 #include "recorder/recorder_state.h"
 #include "player/reservation.h"
 #include "recorder/tag_edit.h"
+#include "recorder/tap_timing.h"
 #include "recorder/window_rules.h"
 #include "resources/texts.h"
 #include "resources/resource_ids.h"
@@ -245,6 +246,8 @@ static int onKeyDown(HWND window, WPARAM key) {
         break;
     case kKeyLocksLines: recorder.lyricLock = 1; break;
     case kKeyDeletesTag: deleteTagAtPointer(editTarget()); break;
+    case kKeyTapsTag: tapTag(editTarget(), settings.TapOffset); break;
+    case kKeyTakesBackTap: takeBackTap(editTarget()); break;
     case kKeyReservesDigit: carryOutReservationWork(window, reservationDigitKey(reservation, action.value)); break;
     case kKeyReservesSong:
         carryOutReservationWork(window, reservationEnterKey(reservation, hostPlaylistLength(window)));
@@ -275,6 +278,17 @@ static void pressPictureKeyInRecorder(int32_t slot) {
     }
 }
 
+// P: the host plays again from 2 s before the line being timed.
+static void replayCurrentLine(HWND window) {
+    uint32_t ms = startReplay(editTarget());
+    jumpHostTo(moduleOf(window), ms);
+    char at[kMaxTimeTagLength + 1];
+    formatTimeTag(at, sizeof at, ms);
+    char status[128];
+    snprintf(status, sizeof status, kTextReplayFrom, at);
+    showStatus(status);
+}
+
 // Character keys, upper and lower case alike, the same in both modules.
 static void onChar(HWND window, WPARAM ch) {
     KeyAction action = charAction(windowModeNow(), (int32_t)ch, settings.RunAfterMode);
@@ -282,7 +296,7 @@ static void onChar(HWND window, WPARAM ch) {
     case kKeyAdjustsLine: oneLineAdjust(editTarget()); break;
     case kKeyOpensSongInfo: openSongInfo(window); break;
     case kKeyAdjustsAllLines: allLinesAdjust(editTarget()); break;
-    case kKeyUndoes: undoEdit(editTarget()); break;
+    case kKeyUndoes: undoWithTapCursor(editTarget()); break;
     case kKeyScrollsUp: recorder.scrollRequest = -1; break;
     case kKeyScrollsDown: recorder.scrollRequest = +1; break;
     case kKeyReloads: reloadWithQuestion(window); break;
@@ -290,6 +304,8 @@ static void onChar(HWND window, WPARAM ch) {
     case kKeyStartsTracking: startMouseTracking(recorder); break;
     case kKeyQuits: quitWithQuestion(window); break;
     case kKeyShowsPicture: pressPictureKeyInRecorder(action.value); break;
+    case kKeyNudgesTag: nudgeTag(editTarget(), action.value); break;
+    case kKeyReplaysLine: replayCurrentLine(window); break;
     default: break;
     }
 }
@@ -388,7 +404,7 @@ static void onCommand(HWND window, WPARAM id) {
     case CMD_REDO_ALL: reloadLyrics(window); break;
     case CMD_SETTINGS: openSettings(window); break;
     case CMD_ALWAYS_ON_TOP: toggleAlwaysOnTop(window); break;
-    case CMD_UNDO: undoEdit(editTarget()); break;
+    case CMD_UNDO: undoWithTapCursor(editTarget()); break;
     case CMD_SONG_INFO: openSongInfo(window); break;
     case CMD_EDIT_LYRICS: openLineEdit(window); break;
     case CMD_EDIT_TAG: openTagAdjust(window); break;

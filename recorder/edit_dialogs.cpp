@@ -11,7 +11,9 @@
 
 #include "recorder/recorder_frame.h"
 #include "recorder/tag_edit.h"
+#include "recorder/tap_timing.h"
 #include "resources/resource_ids.h"
+#include "resources/texts.h"
 #include "settings/settings_dialog_model.h"
 
 // An edit control counts its limit in characters: twice the field's bytes hold any text it can
@@ -185,7 +187,7 @@ static int64_t unsignedField(const char *text) {
 
 int32_t tagTimeFromFields(const char *minutes, const char *seconds, const char *hundredths) {
     int64_t total = unsignedField(hundredths) + 100 * unsignedField(seconds) + 6000 * unsignedField(minutes);
-    return total > kLatestFileTime ? kLatestFileTime : (int32_t)total;
+    return total > kLatestTime ? kLatestTime : (int32_t)total;
 }
 
 int storeTagAdjustControls(const DialogControls *c, LyricsDocument &doc, const AdjustedTag &tag) {
@@ -197,8 +199,23 @@ int storeTagAdjustControls(const DialogControls *c, LyricsDocument &doc, const A
     int32_t time = tagTimeFromFields(minutes, seconds, hundredths);
     TimeTag &target = doc.lines[tag.line].tags[tag.slot];
     if (target.time == time) return 0;
+    TagTimeBounds bounds = tagTimeBounds(doc.lines[tag.line], tag.slot);
+    if (time < bounds.earliest || time > bounds.latest) return kTagAdjustRefused;
     target.time = time;
     return 1;
+}
+
+int32_t formatTagAdjustRefusal(char *out, int32_t outSize, const LyricsDocument &doc, const AdjustedTag &tag) {
+    if (!out || outSize <= 0) return 0;
+    out[0] = '\0';
+    if (tag.line < 0 || tag.line >= kMaxLines || tag.slot < 0 || tag.slot >= kWorkingSlots) return 0;
+    TagTimeBounds bounds = tagTimeBounds(doc.lines[tag.line], tag.slot);
+    char earliest[kMaxTimeTagLength + 1], latest[kMaxTimeTagLength + 1];
+    formatTimeTag(earliest, sizeof earliest, (uint32_t)bounds.earliest * 10u);
+    formatTimeTag(latest, sizeof latest, (uint32_t)bounds.latest * 10u);
+    int n = bounds.latest == kLatestTime ? snprintf(out, (size_t)outSize, kTextTagTimeFrom, earliest)
+                                         : snprintf(out, (size_t)outSize, kTextTagTimeBetween, earliest, latest);
+    return n < 0 ? 0 : (n >= outSize ? outSize - 1 : n);
 }
 
 //-----------------------------------------------------------------------------

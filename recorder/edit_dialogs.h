@@ -50,9 +50,6 @@ int32_t storeLineEditControls(const DialogControls *controls, LyricsDocument &do
 
 // ---- Tag adjust (dialog 123) ----
 
-// Times go into the file as minutes of two digits: 99:59.99 is the latest that reads back.
-enum : int32_t { kLatestFileTime = 99 * 6000 + 59 * 100 + 99 };
-
 struct AdjustedTag {
     int32_t listRow;  // the display row whose tag list was clicked; becomes currentRow
     int32_t line;     // document row
@@ -68,9 +65,16 @@ int findAdjustedTag(const LyricsDocument &doc, const LineSlot slots[2], int32_t 
 // Minutes, seconds and hundredths of a time in centiseconds.
 void fillTagAdjustControls(int32_t time, const DialogControls *controls);
 // The three fields read as unsigned numbers, each unlimited (75 seconds count as 75 seconds),
-// anything else counting as 0; the total is held at kLatestFileTime.
+// anything else counting as 0; the total is held at kLatestTime (the writer gives minutes past
+// 99 three digits and more, which read back).
 int32_t tagTimeFromFields(const char *minutes, const char *seconds, const char *hundredths);
+// OK: the fields' time for the tag; 1 when it changed. A time before the tag in front of it or
+// after the tag behind it would play the line out of order: it is refused (kTagAdjustRefused),
+// nothing is stored, and the dialog stays open with formatTagAdjustRefusal's message.
+enum { kTagAdjustRefused = -1 };
 int storeTagAdjustControls(const DialogControls *controls, LyricsDocument &doc, const AdjustedTag &tag);
+// The refusal: the times the tag may take, between its neighbours.
+int32_t formatTagAdjustRefusal(char *out, int32_t outSize, const LyricsDocument &doc, const AdjustedTag &tag);
 
 // ---- After an edit ----
 

@@ -195,7 +195,15 @@ static INT_PTR CALLBACK tagAdjustProc(HWND dialog, UINT message, WPARAM wParam, 
     case IDOK: {
         if (!isSameSong(dialog, state)) return TRUE;
         DialogControls controls = dialogControls(dialog);
-        state->changed = storeTagAdjustControls(&controls, *state->doc, state->tag);
+        int stored = storeTagAdjustControls(&controls, *state->doc, state->tag);
+        if (stored == kTagAdjustRefused) {
+            char text[256];
+            formatTagAdjustRefusal(text, sizeof text, *state->doc, state->tag);
+            MessageBoxA(dialog, text, kTextBoxCaption, MB_OK | MB_ICONWARNING);
+            SetFocus(GetDlgItem(dialog, IDC_TAG_MINUTES));
+            return TRUE;
+        }
+        state->changed = stored;
         EndDialog(dialog, IDOK);
         return TRUE;
     }

@@ -305,6 +305,13 @@ int32_t formatRecorderTitle(char *out, int32_t outSize, const SongInfo &info, in
     return appendLiteral(out, outSize, n, tag);
 }
 
+int32_t formatSaveDone(char *out, int32_t outSize, const char *savedPath) {
+    if (outSize <= 0) return 0;
+    int32_t n = appendLiteral(out, outSize, 0, kTextSaved);
+    const char *name = fileNamePart(savedPath);
+    return appendWholeCharacters(out, outSize, n, name, (int32_t)strnlen(name, kPathSize));
+}
+
 int32_t formatSaveFailure(char *out, int32_t outSize, const char *lyricsPath, const char *reason) {
     if (outSize <= 0) return 0;
     char target[kPathSize] = "";

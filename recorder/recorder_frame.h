@@ -171,6 +171,9 @@ int32_t formatRecorderTitle(char *out, int32_t outSize, const SongInfo &info, in
 // "title/artist の変更を保存しますか？", or "title(anm) の変更を保存しますか？" for the image schedule.
 int32_t formatSaveQuestion(char *out, int32_t outSize, const SongInfo &info, int animEdit);
 
+// The status text of a save that succeeded: "保存しました: " and the file name of `savedPath`.
+int32_t formatSaveDone(char *out, int32_t outSize, const char *savedPath);
+
 // The message of a save that failed: where it went (lyricsSavePath) and the reason.
 int32_t formatSaveFailure(char *out, int32_t outSize, const char *lyricsPath, const char *reason);
 

@@ -42,6 +42,7 @@
 #include "recorder/mouse_tracking.h"
 #include "recorder/recorder_state.h"
 #include "recorder/tag_edit.h"
+#include "recorder/tap_timing.h"
 #include "recorder/window_rules.h"
 #include "settings/settings.h"
 #include "settings/settings_win32.h"
@@ -106,6 +107,12 @@ static TextBox textBoxOf(int box) {
 // [SECTION] Saving and the song change
 //-----------------------------------------------------------------------------
 
+static void sayWhereSaved(const char *path) {
+    char text[kPathSize + 64];
+    formatSaveDone(text, sizeof text, path);
+    showStatus(text);
+}
+
 // The recording goes beside the song in the picture folder: "folder\song file name" with the
 // extension "anm". The song is the one shown: at a song change the new song's path is already
 // known, but the recording still belongs to the song being left.
@@ -114,10 +121,13 @@ static SaveResult saveRecording(HWND owner) {
     if (animationEdit.frameBaseDir[0])
         joinFolderAndName(base, sizeof base, animationEdit.frameBaseDir, fileNamePart(prevSongPath));
     AnimationSave saved = saveAnimation(animationEdit, base);
-    if (saved == kAnimationSaved) return kSaved;
     if (saved == kAnimationNothingToSave) return kNothingToSave;  // nothing recorded is nothing to lose
     char target[kPathSize] = "";
     replaceExtension(target, sizeof target, base, "anm");
+    if (saved == kAnimationSaved) {
+        sayWhereSaved(target);
+        return kSaved;
+    }
     char text[kPathSize + 300];
     snprintf(text, sizeof text, kTextAnimationSaveFailed, target);
     snprintf(text + strlen(text), sizeof text - strlen(text), "\n(%s)", animationSaveFailure());
@@ -128,7 +138,12 @@ static SaveResult saveRecording(HWND owner) {
 SaveResult saveRecorderEdits(HWND owner) {
     if (animEditActive) return saveRecording(owner);
     if (!lyricsLoaded) return kNothingToSave;
-    if (writeLyrics(lyricsPath, settings.DefaultFont)) return kSaved;
+    if (writeLyrics(lyricsPath, settings.DefaultFont)) {
+        char target[kPathSize] = "";
+        lyricsSavePath(target, sizeof target, lyricsPath);
+        sayWhereSaved(target);
+        return kSaved;
+    }
     char text[kPathSize + 200];
     formatSaveFailure(text, sizeof text, lyricsPath, lyricsWriteFailure());
     showError(owner, text);
@@ -232,6 +247,7 @@ static int32_t createTextBoxFonts() {
 void loadRecorderSong(VisModule *module, int32_t index) {
     if (loadSongLyrics(module, index, readerModeFor(1, displayOnly, recorder.trackingArmed))) {
         clearUndoHistory(recorder);
+        recorder.tapActive = 0;  // the tap cursor stood in the document just replaced
         offerRecovery(module);
     }
     // A "@font_size" line must not change the recorder's line height: it draws with its boxes' fonts.
@@ -445,6 +461,31 @@ static void drawCaret(HDC window) {
     caretShown = 1;
 }
 
+// The underline under the unit the next tap times. It is drawn every frame (a line drawn again
+// erases the rows under it) and erased where it stood when it moves.
+static TapMarker shownMarker = {-1, 0, 0};
+
+static void fillMarker(HDC window, const TapMarker &m, int stockBrush) {
+    if (m.row < 0 || m.width <= 0) return;
+    int32_t top = kEditLineTop + kEditLineSpacing * m.row + kTapMarkerBelow;
+    RECT r = {m.x, top, m.x + m.width, top + kTapMarkerHeight};
+    FillRect(window, &r, (HBRUSH)GetStockObject(stockBrush));
+}
+
+static void drawTapMarker(HDC window) {
+    TapMarker marker = {-1, 0, 0};
+    if (!displayOnly && !animEditActive) {
+        RecorderMeasureContext context = {window, -1, NULL};
+        TextMeasurer measurer = {measureRecorderText, &context};
+        marker = tapMarker(lyrics, recorder, lineSlots, measurer);
+        if (context.font >= 0) SelectObject(window, context.original);
+    }
+    if (marker.row != shownMarker.row || marker.x != shownMarker.x || marker.width != shownMarker.width)
+        fillMarker(window, shownMarker, BLACK_BRUSH);
+    fillMarker(window, marker, WHITE_BRUSH);
+    shownMarker = marker;
+}
+
 static void drawListText(HDC window, int n, const LyricLine &line) {
     SetBkMode(window, OPAQUE);
     SetBkColor(window, recorder.hoverText == n + 1 ? kHoveredTextBack : kBlack);
@@ -605,6 +646,7 @@ static void drawLyrics(HDC window) {
     for (int s = 0; s < 2; s++) stepRecorderFrameSlot(window, s);
     updatePointerTargets(mainWindow, 0);
     drawCaret(window);
+    drawTapMarker(window);
     if (isTagListFrame(&tagListTick)) drawTagLists(window);
 }
 
@@ -658,6 +700,7 @@ void paintRecorderWindow(HWND window, HDC dc) {
 
 void initRecorderFrame() {
     caretShown = 0;
+    shownMarker = TapMarker{-1, 0, 0};
     shownTime[0] = '\0';
     tagListTick = notFoundTick = 0;
     slotShown[0] = slotShown[1] = 0;

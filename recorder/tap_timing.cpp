@@ -329,15 +329,26 @@ int32_t replayLine(const EditTarget &edit) {
     return currentLine(edit);
 }
 
-uint32_t replayPositionMs(const LyricsDocument &doc, int32_t line) {
+// The nearest row at or before `line` that has a start time, or -1.
+static int32_t timedRowFrom(const LyricsDocument &doc, int32_t line) {
     if (line >= kMaxLines) line = kMaxLines - 1;
-    for (int32_t row = line; row >= 0; row--) {
-        int32_t start = doc.lines[row].tags[0].time;
-        if (start == kNoTime) continue;
-        int64_t ms = (int64_t)start * 10 - kReplayLeadMs;
-        return ms < 0 ? 0u : (uint32_t)ms;
-    }
-    return 0;
+    for (int32_t row = line; row >= 0; row--)
+        if (doc.lines[row].tags[0].time != kNoTime) return row;
+    return -1;
+}
+
+uint32_t replayPositionMs(const LyricsDocument &doc, int32_t line) {
+    int32_t row = timedRowFrom(doc, line);
+    if (row < 0) return 0;
+    int64_t ms = (int64_t)doc.lines[row].tags[0].time * 10 - kReplayLeadMs;
+    return ms < 0 ? 0u : (uint32_t)ms;
+}
+
+uint32_t startReplay(const EditTarget &edit) {
+    int32_t line = replayLine(edit);
+    int32_t row = timedRowFrom(edit.doc, line);
+    if (edit.state.tapActive && isRowInDocument(edit.doc, row)) moveCursor(edit.state, row, 0);
+    return replayPositionMs(edit.doc, line);
 }
 
 //-----------------------------------------------------------------------------

@@ -7,7 +7,7 @@
 //   Backspace      takeBackTap(edit)
 //   Z, undo menu   undoWithTapCursor(edit)           (a tap taken back moves the cursor back too)
 //   , . < >        nudgeTag(edit, deltaCs)
-//   P              the host jumps to replayPositionMs(doc, replayLine(edit))
+//   P              the host jumps to startReplay(edit)
 //   each frame     tapMarker(...)                    (where the next tap lands, underlined)
 // Texts go to tagEditStatusSink, as those of the other edits.
 #pragma once
@@ -85,6 +85,9 @@ int32_t replayLine(const EditTarget &edit);
 // Two seconds before the start of `line` (the nearest timed row before it when it has none yet),
 // never before the song's start.
 uint32_t replayPositionMs(const LyricsDocument &doc, int32_t line);
+// P: where the host is to jump. While taps are timing, the tap cursor goes back to the start of
+// the row played again, so that the next taps time it afresh.
+uint32_t startReplay(const EditTarget &edit);
 
 // ---- The marker of the next unit ----
 

@@ -17,6 +17,11 @@ int escapeEndsTracking(const WindowMode &mode, const RecorderState &state) {
     return isEditingRecorder(mode) && !mode.animEdit && state.trackingActive;
 }
 
+// Taps and nudges edit the tags of the editor; mouse tracking owns the line while it records.
+static int timesByKey(const WindowMode &mode, const RecorderState &state) {
+    return isEditingRecorder(mode) && !mode.animEdit && !state.trackingActive;
+}
+
 KeyAction keyDownAction(const WindowMode &mode, const RecorderState &state, int32_t key) {
     int player = mode.module == kPlayerModule;
     switch (key) {
@@ -35,7 +40,10 @@ KeyAction keyDownAction(const WindowMode &mode, const RecorderState &state, int3
     case kKeyDelete:
         if (player) return {kKeyClearsReservation, 0};
         return {isEditingRecorder(mode) && !mode.animEdit ? kKeyDeletesTag : kKeyDoesNothing, 0};
-    case kKeyReturn: return {player ? kKeyReservesSong : kKeyDoesNothing, 0};
+    case kKeyReturn:
+        if (player) return {kKeyReservesSong, 0};
+        return {timesByKey(mode, state) ? kKeyTapsTag : kKeyDoesNothing, 0};
+    case kKeyBack: return {timesByKey(mode, state) ? kKeyTakesBackTap : kKeyDoesNothing, 0};
     default: break;
     }
     if (player && key >= kKeyNumpad0 && key <= kKeyNumpad9) return {kKeyReservesDigit, key - kKeyNumpad0};
@@ -45,6 +53,16 @@ KeyAction keyDownAction(const WindowMode &mode, const RecorderState &state, int3
 KeyAction charAction(const WindowMode &mode, int32_t ch, int32_t runAfterMode) {
     if (ch >= '1' && ch <= '9')
         return {isEditingRecorder(mode) && mode.animEdit ? kKeyShowsPicture : kKeyDoesNothing, ch - '1'};
+    int editsTags = isEditingRecorder(mode) && !mode.animEdit;
+    switch (ch) {
+    case ',': return {editsTags ? kKeyNudgesTag : kKeyDoesNothing, -1};
+    case '.': return {editsTags ? kKeyNudgesTag : kKeyDoesNothing, +1};
+    case '<': return {editsTags ? kKeyNudgesTag : kKeyDoesNothing, -10};  // Shift+,
+    case '>': return {editsTags ? kKeyNudgesTag : kKeyDoesNothing, +10};  // Shift+.
+    case 'p':
+    case 'P': return {editsTags ? kKeyReplaysLine : kKeyDoesNothing, 0};
+    default: break;
+    }
     switch (ch >= 'A' && ch <= 'Z' ? ch + ('a' - 'A') : ch) {
     case 'a': return {kKeyAdjustsLine, 0};
     case 'i': return {kKeyOpensSongInfo, 0};

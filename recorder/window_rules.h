@@ -30,6 +30,7 @@ int escapeEndsTracking(const WindowMode &mode, const RecorderState &state);
 
 // The virtual-key codes the window procedure handles (the platform's numbers).
 enum KeyCode {
+    kKeyBack = 0x08,
     kKeyReturn = 0x0D,
     kKeyEscape = 0x1B,
     kKeySpace = 0x20,
@@ -75,6 +76,11 @@ enum KeyCommand {
     kKeyStartsTracking,
     kKeyQuits,
     kKeyShowsPicture,       // while an animation is edited: picture `value` from the play position
+    // Timing by key in the editor (tap_timing.h)
+    kKeyTapsTag,            // Enter: a tag on the next unit at the play position
+    kKeyTakesBackTap,       // Backspace
+    kKeyNudgesTag,          // , . < >: `value` hundredths earlier (negative) or later
+    kKeyReplaysLine,        // P: the host plays the current line again from 2 s before it
 };
 
 struct KeyAction {

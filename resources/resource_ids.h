@@ -55,6 +55,7 @@
 #define IDC_SETTINGS_COLOUR_B3 1058
 #define IDC_SETTINGS_PREVIEW 1060
 #define IDC_SETTINGS_FONT_SIZE 1064
+#define IDC_SETTINGS_TAP_OFFSET 1090
 
 // Song information dialog 126 (its font list and preview share the settings dialogs' ids)
 #define IDC_SONGINFO_TITLE 1031

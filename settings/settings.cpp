@@ -28,6 +28,7 @@ static constexpr Settings initialSettings() {
         0,                                          // AnimEdit
         0,                                          // AlwaysOnTop
         "",                                         // Skin
+        0,                                          // TapOffset
     };
     for (unsigned i = 0; i < sizeof kTextDefaultFont; i++) s.DefaultFont[i] = kTextDefaultFont[i];
     return s;

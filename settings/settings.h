@@ -27,6 +27,7 @@ struct Settings {
     int32_t AnimEdit;
     int32_t AlwaysOnTop;
     char Skin[kSettingsPathSize];
+    int32_t TapOffset;  // ms taken from the time of a tapped tag (the reaction time)
 };
 
 extern Settings settings;

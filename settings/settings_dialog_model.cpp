@@ -21,6 +21,7 @@ static const DialogField kDialogFields[] = {
     {IDC_SETTINGS_EASY_PRINT, kKeyEasy_print, kUsedByRecorder, kCheckField},
     {IDC_SETTINGS_ANIM_EDIT, kKeyAnimEdit, kUsedByRecorder, kCheckField},
     {IDC_SETTINGS_SKIN_PATH, kKeySkin, kUsedByRecorder, kTextField},
+    {IDC_SETTINGS_TAP_OFFSET, kKeyTapOffset, kUsedByRecorder, kSignedField},
 };
 
 DialogFieldList settingsDialogFields() {

@@ -46,6 +46,7 @@ const SettingsKeyInfo kSettingsKeys[kSettingsKeyCount] = {
     NUMBER_KEY(AnimEdit, kUsedByRecorder, kFixedDefault, 0, 0, 1),
     NUMBER_KEY(AlwaysOnTop, kUsedByRecorder, kFixedDefault, 0, 0, 1),
     TEXT_KEY(Skin, kUsedByRecorder, kBesideLibrary, "moa_skin.bmp"),
+    NUMBER_KEY(TapOffset, kUsedByRecorder, kKeepCurrentValue, 0, kTapOffsetMin, kTapOffsetMax),
 };
 
 #undef SHARED
@@ -63,6 +64,7 @@ static const uint8_t kPlayerReadOrder[] = {
 static const uint8_t kRecorderReadOrder[] = {
     kKeyWin_x, kKeyWin_y, kKeyBack_path, kKeyLyrics_path, COLOURS, kKeyUse_soft, kKeySoft_delay,
     kKeyEasy_print, kKeyRunAfterMode, kKeyAnimEdit, kKeyAlwaysOnTop, kKeySkin, kKeyDefaultFont,
+    kKeyTapOffset,
 };
 static const uint8_t kPlayerWriteOrder[] = {
     kKeyBack_path, kKeyLyrics_path, COLOURS, kKeyUse_soft, kKeySoft_delay, kKeyDisplayTitle,
@@ -71,6 +73,7 @@ static const uint8_t kPlayerWriteOrder[] = {
 static const uint8_t kRecorderWriteOrder[] = {
     kKeyWin_x, kKeyWin_y, kKeyBack_path, kKeyLyrics_path, COLOURS, kKeyUse_soft, kKeySoft_delay,
     kKeyEasy_print, kKeyRunAfterMode, kKeyAlwaysOnTop, kKeyAnimEdit, kKeySkin, kKeyDefaultFont,
+    kKeyTapOffset,
 };
 
 #undef COLOURS

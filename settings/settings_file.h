@@ -33,6 +33,7 @@ enum SettingsKey : uint8_t {
     kKeyAnimEdit,
     kKeyAlwaysOnTop,
     kKeySkin,
+    kKeyTapOffset,
     kSettingsKeyCount
 };
 
@@ -107,6 +108,7 @@ int32_t pathBesideLibrary(const char *libraryPath, const char *fileName, char *o
 enum {
     kSoftDelayMin = -1000, kSoftDelayMax = 1000,
     kCtrlTimeMin = -5000, kCtrlTimeMax = 5000,
+    kTapOffsetMin = -500, kTapOffsetMax = 500,
     kFontSizeMin = 0, kFontSizeMax = 999,  // the three digits the font size box shows
     kFontSizeReadable = 8,  // a smaller default font size is read as the default: lyrics of a few
                             // pixels (or none: 0 is also what a garbled number reads as) help nobody

@@ -125,6 +125,14 @@ static void seekBy(LONG deltaMs) {
     }
 }
 
+// Request 106: play on from `ms` (the plug-in's replay of a line). Logged, so that a test sees
+// the position asked for.
+static LRESULT jumpTo(WPARAM ms) {
+    logLine("jump %lu", (unsigned long)ms);
+    seekBy((LONG)ms - currentPositionMs());
+    return 0;
+}
+
 // Makes entry `index` current at position 0; outside the playlist nothing changes, so the player's
 // next and previous stop at its ends.
 void changeEntry(LONG index) {
@@ -165,6 +173,7 @@ static LRESULT answerQuery(WPARAM wParam, LPARAM query) {
         return (LONG)wParam < entryCount ? (LRESULT)playlist[wParam].path : 0;
     case kQueryEntryTitle:
         return (LONG)wParam < entryCount ? (LRESULT)playlist[wParam].title : 0;
+    case kRequestJumpToTime: return jumpTo(wParam);
     default: return 0;
     }
 }

@@ -201,7 +201,7 @@ TEST_F(EditDialogs, LineEditThroughTheDialogControls) {
 //-----------------------------------------------------------------------------
 
 TEST_F(EditDialogs, TagTimeShownAsMinutesSecondsHundredthsAndStoredBackUnchanged) {
-    setTestLine(doc, 0, "abcdefghij", {{100, 0}, {6525, 5}, {7000, 10}});
+    setTestLine(doc, 0, "abcdefghij", {{100, 0}, {6525, 5}, {17000, 10}});
     AdjustedTag tag = {0, 0, 1};
     FakeDialog d;
     DialogControls c = d.controls();
@@ -217,6 +217,40 @@ TEST_F(EditDialogs, TagTimeShownAsMinutesSecondsHundredthsAndStoredBackUnchanged
     EXPECT_EQ(doc.lines[0].tags[1].pos, 5);
 }
 
+TEST_F(EditDialogs, TagTimeOutsideItsNeighboursIsRefusedWithTheAllowedRange) {
+    // Row 0: 1.00 s at 0, 1.50 s at 5, 2.00 s at the end.
+    struct Case {
+        int32_t slot;
+        const char *seconds, *hundredths;
+        int result;
+        int32_t stored;
+        const char *range;  // in the refusal
+    } cases[] = {
+        {1, "1", "0", 1, 100, nullptr},        // at the tag before it
+        {1, "2", "0", 1, 200, nullptr},        // at the tag after it
+        {1, "0", "99", kTagAdjustRefused, 150, "[00:01:00] \x82\xa9\x82\xe7 [00:02:00]"},
+        {1, "2", "1", kTagAdjustRefused, 150, "[00:01:00] \x82\xa9\x82\xe7 [00:02:00]"},
+        {0, "1", "51", kTagAdjustRefused, 100, "[00:00:00] \x82\xa9\x82\xe7 [00:01:50]"},
+        {2, "1", "49", kTagAdjustRefused, 200, "[00:01:50] "},
+        {2, "6000", "0", 1, 600000, nullptr},  // the closing tag has nothing after it
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        AdjustedTag tag = {0, 0, c.slot};
+        FakeDialog d;
+        DialogControls controls = d.controls();
+        d.text[IDC_TAG_MINUTES] = "0";
+        d.text[IDC_TAG_SECONDS] = c.seconds;
+        d.text[IDC_TAG_HUNDREDTHS] = c.hundredths;
+        EXPECT_EQ(storeTagAdjustControls(&controls, doc, tag), c.result) << c.slot << " " << c.seconds;
+        EXPECT_EQ(doc.lines[0].tags[c.slot].time, c.stored) << c.slot << " " << c.seconds;
+        if (!c.range) continue;
+        char text[256];
+        formatTagAdjustRefusal(text, sizeof text, doc, tag);
+        EXPECT_NE(std::string(text).find(c.range), std::string::npos) << text;
+    }
+}
+
 TEST(TagAdjust, FieldsReadAsUnsignedNumbersWithoutOverflow) {
     struct Case {
         const char *minutes, *seconds, *hundredths;
@@ -227,9 +261,11 @@ TEST(TagAdjust, FieldsReadAsUnsignedNumbersWithoutOverflow) {
         {"0", "0", "250", 250},
         {"", "5", "x", 500},
         {"-1", "2", "3", 203},
-        {"99", "59", "99", kLatestFileTime},
-        {"100", "0", "0", kLatestFileTime},
-        {"4294967296", "4294967296", "4294967296", kLatestFileTime},
+        {"99", "59", "99", 599999},
+        {"100", "0", "0", 600000},  // a song of 100 minutes and more has such times
+        {"71582", "47", "29", kLatestTime},
+        {"71582", "47", "30", kLatestTime},
+        {"4294967296", "4294967296", "4294967296", kLatestTime},
     };
     for (const Case &c : cases)
         EXPECT_EQ(tagTimeFromFields(c.minutes, c.seconds, c.hundredths), c.time)

@@ -391,6 +391,23 @@ TEST(RecorderTexts, LongFieldsAreCutAtWholeCharacters) {
     EXPECT_EQ(strncmp(question, "T(anm) ", 7), 0);
 }
 
+TEST(RecorderFrame, SaveDoneNamesTheFileSaved) {
+    struct Case {
+        const char *path, *name;
+        int32_t size;
+    } cases[] = {
+        {"C:\\songs\\a.moa", "a.moa", 200},
+        {"C:/songs/b.anm", "b.anm", 200},
+        {"c.moa", "c.moa", 200},
+        {"C:\\\x82\xa0\x82\xa0.moa", "\x82\xa0", (int32_t)sizeof kTextSaved + 2},  // cut at a whole character
+    };
+    for (const Case &c : cases) {
+        char text[200];
+        formatSaveDone(text, c.size, c.path);
+        EXPECT_EQ(std::string(text), std::string(kTextSaved) + c.name) << c.path;
+    }
+}
+
 TEST(RecorderFrame, SaveFailureNamesTheMoaFileItWentTo) {
     struct Case {
         const char *lyricsPath, *target;

@@ -94,6 +94,22 @@ TEST(SettingsDialog, OkClampsTheDelays) {
     }
 }
 
+TEST(SettingsDialog, TapOffsetIsShownAndKeptWithinItsRange) {
+    struct Case {
+        const char *text;
+        int32_t want;
+    } cases[] = {{"-120", -120}, {"500", 500}, {"-600", -500}, {"9999", 500}, {"x", 0}};
+    for (const Case &c : cases) {
+        Settings s = sample();
+        s.TapOffset = 80;
+        FakeDialog d = openDialog(kRecorderDialog, s);
+        EXPECT_EQ("80", d.text[IDC_SETTINGS_TAP_OFFSET]);
+        d.text[IDC_SETTINGS_TAP_OFFSET] = c.text;
+        pressOk(kRecorderDialog, d, s);
+        EXPECT_EQ(c.want, s.TapOffset) << c.text;
+    }
+}
+
 TEST(SettingsDialog, FontSizeThatIsNotANumberStoresZero) {
     struct Case {
         const char *text;

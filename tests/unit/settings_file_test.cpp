@@ -90,7 +90,7 @@ TEST(SettingsFile, EachModuleReadsAndWritesItsKeysInOrderAndSection) {
         {kRecorderSettings, 0,
          {"win_x", "win_y", "Back_path", "Lyrics_path", "FontColorA1", "FontColorA2",
           "FontColorA3", "FontColorB1", "FontColorB2", "FontColorB3", "use_soft", "soft_delay",
-          "easy_print", "RunAfterMode", "AnimEdit", "AlwaysOnTop", "Skin", "DefaultFont"}},
+          "easy_print", "RunAfterMode", "AnimEdit", "AlwaysOnTop", "Skin", "DefaultFont", "TapOffset"}},
         {kPlayerSettings, 1,
          {"Back_path", "Lyrics_path", "FontColorA1", "FontColorA2", "FontColorA3", "FontColorB1",
           "FontColorB2", "FontColorB3", "use_soft", "soft_delay", "DisplayTitle", "DefaultFont",
@@ -98,7 +98,7 @@ TEST(SettingsFile, EachModuleReadsAndWritesItsKeysInOrderAndSection) {
         {kRecorderSettings, 1,
          {"win_x", "win_y", "Back_path", "Lyrics_path", "FontColorA1", "FontColorA2",
           "FontColorA3", "FontColorB1", "FontColorB2", "FontColorB3", "use_soft", "soft_delay",
-          "easy_print", "RunAfterMode", "AlwaysOnTop", "AnimEdit", "Skin", "DefaultFont"}},
+          "easy_print", "RunAfterMode", "AlwaysOnTop", "AnimEdit", "Skin", "DefaultFont", "TapOffset"}},
     };
     const char *own[2] = {"KARAOKE player", "KARAOKE recorder"};
     const char *other[2] = {"KARAOKE recorder", "KARAOKE player"};

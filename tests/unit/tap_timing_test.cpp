@@ -291,6 +291,23 @@ TEST(ReplayPosition, TwoSecondsBeforeTheLineOrTheTimedLineBeforeIt) {
     delete doc;
 }
 
+TEST_F(TapTiming, AReplayTakesTheTapCursorBackToTheStartOfTheLinePlayedAgain) {
+    untimed(0, "ab cd");
+    untimed(1, "ef");
+    EXPECT_EQ(startReplay(edit()), 0u);  // nothing timed, no taps: the song's start
+    EXPECT_EQ(state.tapActive, 0);
+    tapAt(5000);
+    tapAt(5500);
+    EXPECT_EQ(startReplay(edit()), 3000u);
+    EXPECT_EQ(state.tapPos, 0);
+    tapAt(5100);
+    EXPECT_EQ(rowSummary(doc.lines[0]), "ab cd|510:0 550:3");
+    tapAt(5400);
+    tapAt(5900);  // the closing tag: the cursor waits at the start of the untimed next line
+    EXPECT_EQ(startReplay(edit()), 3100u);
+    EXPECT_EQ(state.tapLine, 0);
+}
+
 // Ten pixels a byte in row 0's font, twelve in row 1's.
 static TextExtent fixedWidth(void *, int32_t font, const char *, int32_t count) {
     return {count * (font == 1 ? 12 : 10), 16};

@@ -54,7 +54,13 @@ TEST(WindowRules, KeyTableOfBothModules) {
         {"display-only Delete", kDisplayOnly, 0, kKeyDelete, kKeyDoesNothing, 0},
         {"image schedule Delete", kAnimEdit, 0, kKeyDelete, kKeyDoesNothing, 0},
         {"player Enter", kPlayer, 0, kKeyReturn, kKeyReservesSong, 0},
-        {"editor Enter", kEditor, 0, kKeyReturn, kKeyDoesNothing, 0},
+        {"editor Enter taps", kEditor, 0, kKeyReturn, kKeyTapsTag, 0},
+        {"editor Enter while tracking", kEditor, 1, kKeyReturn, kKeyDoesNothing, 0},
+        {"display-only Enter", kDisplayOnly, 0, kKeyReturn, kKeyDoesNothing, 0},
+        {"image schedule Enter", kAnimEdit, 0, kKeyReturn, kKeyDoesNothing, 0},
+        {"editor Backspace", kEditor, 0, kKeyBack, kKeyTakesBackTap, 0},
+        {"editor Backspace while tracking", kEditor, 1, kKeyBack, kKeyDoesNothing, 0},
+        {"player Backspace", kPlayer, 0, kKeyBack, kKeyDoesNothing, 0},
         {"player numpad 0", kPlayer, 0, kKeyNumpad0, kKeyReservesDigit, 0},
         {"player numpad 9", kPlayer, 0, kKeyNumpad9, kKeyReservesDigit, 9},
         {"editor numpad 5", kEditor, 0, kKeyNumpad0 + 5, kKeyDoesNothing, 0},
@@ -84,6 +90,11 @@ TEST(WindowRules, CharacterKeysInEitherCase) {
         {kAnimEdit, '1', 0, kKeyShowsPicture, 0},   {kAnimEdit, '9', 0, kKeyShowsPicture, 8},
         {kEditor, '1', 0, kKeyDoesNothing, 0},      {kPlayer, '5', 0, kKeyDoesNothing, 4},
         {kAnimEdit, '0', 0, kKeyDoesNothing, 0},    {kEditor, 'b', 0, kKeyDoesNothing, 0},
+        {kEditor, ',', 0, kKeyNudgesTag, -1},       {kEditor, '.', 0, kKeyNudgesTag, +1},
+        {kEditor, '<', 0, kKeyNudgesTag, -10},      {kEditor, '>', 0, kKeyNudgesTag, +10},
+        {kEditor, 'p', 0, kKeyReplaysLine, 0},      {kEditor, 'P', 0, kKeyReplaysLine, 0},
+        {kPlayer, ',', 0, kKeyDoesNothing, 0},      {kAnimEdit, '.', 0, kKeyDoesNothing, 0},
+        {kDisplayOnly, 'p', 0, kKeyDoesNothing, 0}, {kPlayer, 'P', 0, kKeyDoesNothing, 0},
     };
     for (const Case &c : cases) {
         KeyAction a = charAction(c.mode, c.ch, c.runAfterMode);
