@@ -185,11 +185,13 @@ def test_new_tag_time_moves_the_wipe():
     check(tags(rows[0])[0] == (6000, 0), "the new start time saved: %r" % (tags(rows[0]),), run)
 
 
-def test_seventy_five_seconds_count_as_such():
-    run = edited("tagadjust_75", START_TAG_LABEL + "dlg 1070 text 75\nanswer ok\nclick 30 125\n")
+def test_sixty_five_seconds_count_as_such():
+    # The start tag may go up to the next tag (1:06.00): 0 min 65.50 s is 1:05.50.
+    run = edited("tagadjust_65", START_TAG_LABEL + "dlg 1068 text 0\ndlg 1070 text 65\ndlg 1074 text 50\n"
+                 "answer ok\nclick 30 125\n")
     _, rows = saved_document(run)
     first = tags(row_of(rows, "first line here"))
-    check(first[0] == (6000 + 7500 + 25, 0), "1 min 75.25 s: %r" % (first,), run)
+    check(first[0] == (6550, 0), "0 min 65.50 s: %r" % (first,), run)
 
 
 def test_about_dialog():
