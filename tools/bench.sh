@@ -4,7 +4,8 @@
 # against their parts timed alone on the plug-in's own surfaces (the benchmark build exports them),
 # with the heap allocations of a steady frame; the skin's window shape from runs against the
 # pixel-by-pixel way; background pictures against the JPEG library's own decode; the lyrics reader
-# and writer; the size of the plug-in users get. The demo song is also played through whole at
+# and writer; the key presses that time the demo song by taps against the clicks its timing takes;
+# the size of the plug-in users get. The demo song is also played through whole at
 # three font sizes (and over an animation), each frame timed by the wall clock in rounds: the
 # median, 99th percentile and worst frame, where the worst spent its time, and the frames by what
 # they did (line changes, the title curtain, seeks apart), against the copy of the same run.
@@ -13,7 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash tools/setup.sh >/dev/null
 SKIP_SETUP=1 bash tools/build.sh >/dev/null
-cmake --build build/mingw --target vis_karaoke_bench bench_lyrics bench_pictures bench_skin_region >/dev/null
+cmake --build build/mingw --target vis_karaoke_bench bench_lyrics bench_pictures bench_skin_region bench_taps >/dev/null
 echo "== plug-in size (the DLL users get: stripped, C and C++ run-times and libjpeg linked in)"
 size=$(stat -c %s build/mingw/vis_karaoke.dll)
 awk -v size="$size" 'BEGIN { printf "%-34s %8d bytes = %6.1f KiB  goal <= 1024 KiB: %s\n", "vis_karaoke.dll",
@@ -140,3 +141,5 @@ mkdir -p build/bench
 (cd build/bench && timeout 300 wine ../mingw/bench_pictures.exe)
 echo "== lyrics reader and writer"
 SKIP_SETUP=1 bash tools/bench_lyrics.sh
+echo "== timing the demo song by taps against clicks (the recorder's own editing code, no window)"
+timeout 120 wine build/mingw/bench_taps.exe demo/demo.moa
