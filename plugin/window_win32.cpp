@@ -220,8 +220,10 @@ static void onReservationTick(HWND window) {
 //-----------------------------------------------------------------------------
 
 // Returns 1 when the key closed the window (nothing more may be done with it).
-static int onKeyDown(HWND window, WPARAM key) {
-    KeyAction action = keyDownAction(windowModeNow(), recorder, (int32_t)key);
+static int onKeyDown(HWND window, WPARAM key, LPARAM flags) {
+    enum { kKeyWasDown = 1 << 30 };  // the key-down message's "previous key state" bit
+    KeyAction action = withoutRepeatedTaps(keyDownAction(windowModeNow(), recorder, (int32_t)key),
+                                           (flags & kKeyWasDown) != 0);
     switch (action.command) {
     case kKeyClosesWindow: PostMessageA(window, WM_CLOSE, 0, 0); return 1;
     case kKeyEndsTracking:
@@ -632,7 +634,7 @@ static int handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         recorder.mouseY = 0;
         break;
     case WM_KEYDOWN:
-        if (onKeyDown(window, wParam)) return kDone;
+        if (onKeyDown(window, wParam, lParam)) return kDone;
         break;
     case WM_KEYUP: onKeyUp(wParam); break;
     case WM_CHAR: onChar(window, wParam); break;

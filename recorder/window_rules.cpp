@@ -50,6 +50,12 @@ KeyAction keyDownAction(const WindowMode &mode, const RecorderState &state, int3
     return {kKeyDoesNothing, 0};
 }
 
+KeyAction withoutRepeatedTaps(KeyAction action, int repeated) {
+    if (repeated && (action.command == kKeyTapsTag || action.command == kKeyTakesBackTap))
+        return {kKeyDoesNothing, 0};
+    return action;
+}
+
 KeyAction charAction(const WindowMode &mode, int32_t ch, int32_t runAfterMode) {
     if (ch >= '1' && ch <= '9')
         return {isEditingRecorder(mode) && mode.animEdit ? kKeyShowsPicture : kKeyDoesNothing, ch - '1'};

@@ -90,6 +90,9 @@ struct KeyAction {
 
 // A key pressed (WM_KEYDOWN) in either module.
 KeyAction keyDownAction(const WindowMode &mode, const RecorderState &state, int32_t key);
+// A key held down sends itself again (`repeated`: it was down already): a tap and its take-back
+// stay one press each, whatever the keyboard's repeat rate; other keys repeat as they are.
+KeyAction withoutRepeatedTaps(KeyAction action, int repeated);
 // A character typed (WM_CHAR), upper and lower case alike. `runAfterMode`: the setting that allows
 // mouse tracking.
 KeyAction charAction(const WindowMode &mode, int32_t ch, int32_t runAfterMode);

@@ -73,6 +73,24 @@ TEST(WindowRules, KeyTableOfBothModules) {
     }
 }
 
+TEST(WindowRules, AHeldKeyTapsOnce) {
+    struct Case {
+        KeyCommand command;
+        int repeated;
+        KeyCommand result;
+    } cases[] = {
+        {kKeyTapsTag, 0, kKeyTapsTag},           {kKeyTapsTag, 1, kKeyDoesNothing},
+        {kKeyTakesBackTap, 1, kKeyDoesNothing},  {kKeyTakesBackTap, 0, kKeyTakesBackTap},
+        {kKeyPostsHostCommand, 1, kKeyPostsHostCommand},  // volume and seeks go on while held
+        {kKeyDeletesTag, 1, kKeyDeletesTag},
+    };
+    for (const Case &c : cases) {
+        KeyAction a = withoutRepeatedTaps({c.command, 7}, c.repeated);
+        EXPECT_EQ(a.command, c.result) << c.command << " " << c.repeated;
+        if (a.command == c.command) EXPECT_EQ(a.value, 7);
+    }
+}
+
 TEST(WindowRules, CharacterKeysInEitherCase) {
     struct Case {
         WindowMode mode;
