@@ -48,9 +48,12 @@ def test_status_hints_follow_the_editing_state():
 
 
 def test_tracking_pins_the_pointer_to_the_row_and_the_right_button_switches_rows():
-    # The pointer goes to the window's corner + (mouseX + 3, 65 + 32 x row), mouseX at least 16.
-    run = run_host("wiring_tracking", RECORDER_SONG + "char t\ncursor\nrclick 5 40\nmove 5 40\nmove 5 40\n"
-                   "move 5 40\ncursor\nquit\n", module=1, setup=song_and_ini("[KARAOKE recorder]\nRunAfterMode=1\n"))
+    # The pointer goes to the window's corner + (mouseX + 3, 65 + 32 x row), mouseX at least 16,
+    # at every fourth message. The moves after the switch are many: the display's own report of an
+    # earlier placing of the pointer can still arrive after the switch (with two displays busy
+    # side by side), and a later pin puts the pointer back.
+    run = run_host("wiring_tracking", RECORDER_SONG + "char t\ncursor\nrclick 5 40\n" + "move 5 40\n" * 12 +
+                   "cursor\nquit\n", module=1, setup=song_and_ini("[KARAOKE recorder]\nRunAfterMode=1\n"))
     rows = [int(l.split()[2]) for l in run.find("cursor ")]
     check(rows == [65, 97], "pinned to row 0, then to row 1", run)
     check(run.lacks("menu "), "the right button opened no menu while tracking", run)
