@@ -2,13 +2,15 @@
 #pragma once
 #include <stdint.h>
 
+#include "lyrics/lyrics_document.h"
+
 struct LineSlot {
     int32_t line;  // row of the document shown in the slot (a full integer: songs have 500 rows)
     int32_t segment;
     int32_t wipedWidth;
     int32_t dirty;
     int32_t lineWidth;
-    int32_t segmentWidth[20];
+    int32_t segmentWidth[kWorkingSlots];
 };
 
 // The two slots and the frame state shared by both displays and the window; defined with the

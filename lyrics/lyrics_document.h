@@ -6,8 +6,10 @@
 enum {
     kMaxLines = 500,
     kLineTextSize = 160,   // 159 text bytes and the terminator
-    kTagSlots = 20,        // room per line; only slots 0 to 9 are worked on
-    kWorkingSlots = 10,
+    // Tag slots per line: the start tag and 63 more, so that a line of 60 characters can be timed
+    // character by character. A file keeps ten tags a line readable by every version: readers
+    // before this room stop taking tags at the eleventh.
+    kWorkingSlots = 64,
     kSongInfoSize = 500,
     kFontNameSize = 100,
     kPathSize = 500,
@@ -29,7 +31,7 @@ struct TimeTag {
 
 struct LyricLine {
     char text[kLineTextSize];
-    TimeTag tags[kTagSlots];
+    TimeTag tags[kWorkingSlots];
     int32_t blankBefore;
 };
 

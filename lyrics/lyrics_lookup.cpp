@@ -73,6 +73,11 @@ void formatLoadedStatus(char *out, int32_t outSize, const char *title, const cha
     used = strlen(out);
     if (read->cutLines > 0 && used < (size_t)outSize)
         snprintf(out + used, (size_t)outSize - used, kTextLyricsLinesCut, (int)read->cutLines, (int)(kLineTextSize - 1));
+    // Word tags of LRC lines merged and ".moa" tags left out alike join the piece before them.
+    int32_t merged = read->mergedWordTags + read->droppedTags;
+    used = strlen(out);
+    if (merged > 0 && used < (size_t)outSize)
+        snprintf(out + used, (size_t)outSize - used, kTextLyricsTagsMerged, (int)kWorkingSlots, (int)merged);
 }
 
 // The lyrics folder's candidate for the song: the folder and the song's file name. Empty when no

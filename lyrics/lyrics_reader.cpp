@@ -105,6 +105,7 @@ struct RowCursor {
     int32_t count;
     int32_t dropped;
     int32_t cut;
+    int32_t droppedTags;  // in-line tags past the slots of a line
 };
 
 static bool rowsFull(const RowCursor &rows) { return rows.count >= kMaxLines; }
@@ -120,7 +121,7 @@ static void noteRowsKept(RowCursor *rows, int32_t wanted, int32_t stored, bool t
 // [SECTION] ".moa" lines
 // -----------------------------------------------------------------------------------------------
 
-enum { kLongTagLength = 10, kShortTagLength = 7, kMaxInlineTags = 10 };
+enum { kLongTagLength = 10, kShortTagLength = 7, kMaxInlineTags = kWorkingSlots - 1 };
 
 struct HeaderKeyword {
     const char *keyword;  // lower case, compared case-insensitively as a prefix
@@ -189,9 +190,11 @@ struct InlineTags {
     uint32_t time[kMaxInlineTags];
 };
 
-// Removes the [mm:ss:xx] tags from `text` (recording where they stood) until ten are taken; the
-// '[' met after the tenth ends the scan, so later tags stay in the text.
-static int32_t extractInlineTags(char *text, int32_t length, InlineTags *tags) {
+// Removes the [mm:ss:xx] tags from `text`, recording where they stood. A line holds the tags of
+// its slots; tags past them are removed too (their text joins the piece before) and counted in
+// `dropped`, so that no tag stays behind as text. (Readers with ten slots stopped the scan at the
+// eleventh tag and left it in the text.)
+static int32_t extractInlineTags(char *text, int32_t length, InlineTags *tags, int32_t *dropped) {
     tags->count = 0;
     int32_t i = 0;
     while (i < length) {
@@ -199,14 +202,17 @@ static int32_t extractInlineTags(char *text, int32_t length, InlineTags *tags) {
             i++;
             continue;
         }
-        if (tags->count == kMaxInlineTags) break;
         LineView rest = {(const unsigned char *)text, length};
         int32_t m = minuteDigitsAt(rest, i);
         if (byteAt(rest, i + m + 1) == ':' && byteAt(rest, i + m + 4) == ':' && byteAt(rest, i + m + 7) == ']') {
             int32_t tagLength = m + 8;
-            tags->pos[tags->count] = i;
-            tags->time[tags->count] = longTagTime(rest, i);
-            tags->count++;
+            if (tags->count < kMaxInlineTags) {
+                tags->pos[tags->count] = i;
+                tags->time[tags->count] = longTagTime(rest, i);
+                tags->count++;
+            } else {
+                (*dropped)++;
+            }
             memmove(text + i, text + i + tagLength, (size_t)(length - i - tagLength + 1));
             length -= tagLength;
             continue;  // the bytes that moved up are examined at the same position
@@ -234,11 +240,12 @@ static void parseMoaLine(LyricsDocument &doc, const LineView &line, RowCursor *r
         return;
     }
     // The in-line tags are taken from the whole line before the text is cut to a row's 159 bytes:
-    // a line of 159 text bytes with nine tags in it (as the writer makes) keeps all of them.
+    // a line of 159 text bytes with all its tags in it (as the writer makes) keeps every one.
     static char text[kMaxLineLength + 1];
     int32_t length = takeText(line, at, text, sizeof text);
     InlineTags inlineTags;
-    length = extractInlineTags(text, length, &inlineTags);
+    int32_t droppedTags = 0;
+    length = extractInlineTags(text, length, &inlineTags, &droppedTags);
     bool cut = length > kLineTextSize - 1;
     if (cut) length = kLineTextSize - 1;
     while (inlineTags.count > 0 && inlineTags.pos[inlineTags.count - 1] > length) inlineTags.count--;
@@ -258,6 +265,7 @@ static void parseMoaLine(LyricsDocument &doc, const LineView &line, RowCursor *r
         }
     }
     noteRowsKept(rows, leading, r, cut);
+    if (r > 0) rows->droppedTags += droppedTags;
 }
 
 // -----------------------------------------------------------------------------------------------
@@ -307,7 +315,7 @@ static void parseTxtLine(LyricsDocument &doc, const LineView &line, const Reader
 static int parsePlainText(LyricsDocument &doc, const char *data, int32_t size, RowCursor *cursor) {
     doc.timed = 0;
     RowCursor &rows = *cursor;
-    rows = {0, 0, 0};
+    rows = {0, 0, 0, 0};
     int32_t offset = 0;
     while (offset < size) {
         LineView line = takeLine(data, size, &offset);
@@ -416,6 +424,7 @@ static void applyLrcHeader(LyricsDocument &doc, LrcState *state, const LineView 
 
 struct WordTags {
     int32_t count;
+    int32_t beyond;  // tags past the room of this table, left out
     int32_t pos[kMaxLrcWordTags];
     uint32_t time[kMaxLrcWordTags];
 };
@@ -424,6 +433,7 @@ struct WordTags {
 // text ("Let it be[02:01.40]ADLIB") is a word tag too.
 static int32_t extractWordTags(char *text, int32_t length, WordTags *tags) {
     tags->count = 0;
+    tags->beyond = 0;
     for (int32_t i = 0; i < length;) {
         LineView rest = {(const unsigned char *)text, length};
         uint32_t cs;
@@ -436,6 +446,8 @@ static int32_t extractWordTags(char *text, int32_t length, WordTags *tags) {
             tags->pos[tags->count] = i;
             tags->time[tags->count] = cs;
             tags->count++;
+        } else {
+            tags->beyond++;  // its word joins the one before, as a merged one does
         }
         memmove(text + i, text + i + tagLength, (size_t)(length - i - tagLength + 1));
         length -= tagLength;
@@ -451,7 +463,7 @@ static void removeWordTag(WordTags *tags, int32_t k) {
     tags->count--;
 }
 
-// A line holds its start and nine more tags: past that, the tag closest in time to the one before
+// A line holds its start and kWorkingSlots - 1 more tags: past that, the tag closest in time to the one before
 // it goes (its word joins the word before), until the rest fit. The closing tag at the end of the
 // text stays; a line without one keeps a slot free for the closing tag the next line gives, so its
 // last word is wiped too. Returns the number of tags merged away.
@@ -508,7 +520,7 @@ static void parseLrcLine(LyricsDocument &doc, const LineView &line, const Reader
     int32_t startWord = words.count > 0 && words.pos[0] == 0;
     uint32_t startOffset = startWord ? words.time[0] - times[0] : 0;
     if (startWord) removeWordTag(&words, 0);
-    state->mergedWordTags += fitWordTags(&words, length);
+    state->mergedWordTags += words.beyond + fitWordTags(&words, length);
     int32_t r = 0;
     for (; r < count && !rowsFull(*rows); r++) {
         uint32_t shift = times[r] - times[0];  // a repeated line keeps its inner timing
@@ -595,6 +607,7 @@ ReaderMode readerModeFor(int recorderRunning, int displayOnly, int trackingArmed
 static void reportCounts(LyricsSourceReport *report, const RowCursor &rows, int32_t mergedWordTags) {
     if (!report) return;
     report->mergedWordTags = mergedWordTags;
+    report->droppedTags = rows.droppedTags;
     report->droppedRows = rows.dropped;
     report->cutLines = rows.cut;
 }
@@ -602,7 +615,7 @@ static void reportCounts(LyricsSourceReport *report, const RowCursor &rows, int3
 int parseLyricsData(LyricsDocument &doc, const char *data, int32_t size, LyricsForm form,
                     const ReaderMode &mode, LyricsSourceReport *report) {
     clearLyricsRows(doc);
-    RowCursor rows = {0, 0, 0};
+    RowCursor rows = {0, 0, 0, 0};
     TxtState txt = {false};
     LrcState lrc = {{false}, 0, 0};
     int32_t offset = 0;
@@ -768,7 +781,7 @@ int findEmbeddedBlock(const char *data, int32_t size, EmbeddedBlock *block) {
 // The one read buffer: the file, or the song's tail; and the file converted to code page 932.
 static char readBuffer[kMaxLyricsFileBytes];
 static char convertedBuffer[kMaxLyricsFileBytes];
-static LyricsSourceReport sourceReport = {"", kShiftJis, 0, 0, 0, 0};
+static LyricsSourceReport sourceReport = {"", kShiftJis, 0, 0, 0, 0, 0};
 
 const LyricsSourceReport &lastLyricsSource() {
     return sourceReport;
@@ -897,7 +910,7 @@ int readLyrics(LyricsDocument &doc, const char *source, const char *song, const 
         if (!file) return failRead("no lyrics file");
         if (!readWholeFile(file, &size)) return 0;
     }
-    LyricsSourceReport report = {"embedded", kShiftJis, 0, 0, 0, 0};
+    LyricsSourceReport report = {"embedded", kShiftJis, 0, 0, 0, 0, 0};
     if (!embedded) {
         report.encoding = detectTextEncoding(data, size);
         if (report.encoding != kShiftJis) {

@@ -67,8 +67,9 @@ const char *lyricsReadFailure();
 
 // What the last successful read took: "moa", "txt", "lrc" or "embedded", the text encoding it
 // converted from, the characters code page 932 could not hold, the word tags merged to fit a
-// line's ten tag slots, the rows dropped past the document's kMaxLines and the lines whose text
-// was cut at the line length (kLineTextSize - 1 bytes).
+// line's kWorkingSlots tag slots, the rows dropped past the document's kMaxLines, the lines whose
+// text was cut at the line length (kLineTextSize - 1 bytes) and the in-line tags of ".moa" lines
+// left out past a line's slots.
 struct LyricsSourceReport {
     const char *format;
     TextEncoding encoding;
@@ -76,5 +77,6 @@ struct LyricsSourceReport {
     int32_t mergedWordTags;
     int32_t droppedRows;
     int32_t cutLines;
+    int32_t droppedTags;
 };
 const LyricsSourceReport &lastLyricsSource();

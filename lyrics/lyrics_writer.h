@@ -7,9 +7,9 @@
 enum {
     // Header: two blank lines, five song fields, the two font lines, one blank line.
     kMaxHeaderBytes = 4 + 5 * (16 + kSongInfoSize) + 2 + (16 + kFontNameSize) + 32 + 2,
-    // One row at its longest: a blank line, the start tag, nine text pieces each followed by a tag
-    // (pieces may overlap when edited positions go backwards), the rest of the text, and the line
-    // end with the blank line of a long gap.
+    // One row at its longest: a blank line, the start tag, a text piece followed by a tag for each
+    // in-line slot (pieces may overlap when edited positions go backwards), the rest of the text,
+    // and the line end with the blank line of a long gap.
     kMaxRowBytes = 2 + kMaxTimeTagLength + (kWorkingSlots - 1) * (kLineTextSize - 1 + kMaxTimeTagLength) +
                    (kLineTextSize - 1) + 4,
     kMaxLyricsFileSize = kMaxHeaderBytes + kMaxLines * kMaxRowBytes,

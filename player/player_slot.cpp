@@ -109,7 +109,7 @@ int isSlotVisible(const LineSlot &slot, const LyricsDocument &doc, uint32_t posM
 }
 
 int32_t wipeWidth(const LineSlot &slot, float f) {
-    int32_t segment = (slot.segment >= 0 && slot.segment < kTagSlots) ? slot.segment : 0;
+    int32_t segment = (slot.segment >= 0 && slot.segment < kWorkingSlots) ? slot.segment : 0;
     int64_t w = (int64_t)slot.wipedWidth + (int64_t)((float)slot.segmentWidth[segment] * f);
     int64_t lineEnd = (int64_t)slot.lineWidth + kLineEndMargin;
     if (w < 0) return 0;
@@ -119,7 +119,7 @@ int32_t wipeWidth(const LineSlot &slot, float f) {
 void measureSlotLine(LineSlot &slot, const LyricLine &line, MeasureTextFn measure, void *context) {
     int32_t length = textLengthOf(line);
     slot.lineWidth = measure(context, line.text, length);
-    for (int32_t j = 0; j < kTagSlots; j++) slot.segmentWidth[j] = 0;
+    for (int32_t j = 0; j < kWorkingSlots; j++) slot.segmentWidth[j] = 0;
     for (int32_t j = 0; j < kMeasuredSegments; j++) {
         int32_t from = line.tags[j].pos, to = line.tags[j + 1].pos;
         if (from >= 0 && from < length && to > from) {

@@ -9,7 +9,7 @@
 #include "lyrics/lyrics_document.h"
 
 enum {
-    kLastSegment = kWorkingSlots - 2,  // segment k runs from tag slot k to k + 1; slot 9 is the last
+    kLastSegment = kWorkingSlots - 2,  // segment k runs from tag slot k to k + 1; the last slot ends the last
     kMeasuredSegments = kWorkingSlots - 1,
     kOutlineExtraWidth = 4,            // the two-ring outline widens the last segment
 };
@@ -51,7 +51,7 @@ int32_t wipeWidth(const LineSlot &slot, float f);
 // Measures the width of `count` bytes of text.
 typedef int32_t (*MeasureTextFn)(void *context, const char *bytes, int32_t count);
 
-// A line has entered the slot: lineWidth and segmentWidth[0..8] from the line's tag positions
+// A line has entered the slot: lineWidth and segmentWidth[0..kLastSegment] from the line's tag positions
 // (the segment that ends at the end of the text is 4 pixels wider for the outline). The wipe's
 // progress is left alone: placement and line advance start it afresh, and a slot that is only
 // redrawn (after a seek's first catch-up step, or lost surfaces) keeps its place.

@@ -8,6 +8,7 @@
 #include "recorder/tag_edit.h"
 
 #include <assert.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -76,7 +77,7 @@ int deleteTag(LyricsDocument &doc, int32_t line, int32_t index) {
     if (!isValidRow(line) || index < 0 || index > kWorkingSlots - 2) return 0;
     LyricLine &row = doc.lines[line];
     for (int32_t k = index; k < kWorkingSlots - 1; k++) row.tags[k] = row.tags[k + 1];
-    // Keeping slot 9 would leave the last tag twice in a full line.
+    // Keeping the last slot would leave the last tag twice in a full line.
     row.tags[kWorkingSlots - 1].time = kNoTime;
     row.tags[kWorkingSlots - 1].pos = 0;
     return 1;
@@ -253,11 +254,21 @@ static void retimeWithUndo(const EditTarget &edit, int32_t line, int32_t slot, i
     pushUndo(edit.state, record);
 }
 
+// A click on a full line places nothing; the status bar says why, or the click would look taken.
+static void tellLineFull() {
+    char text[128];
+    snprintf(text, sizeof text, kTextLineTagsFull, (int)kWorkingSlots);
+    tellStatus(text);
+}
+
 // The new tag goes right after the `before` tags in front of it.
 static int addTagAfter(const EditTarget &edit, int32_t line, int32_t before, int32_t caret, int32_t now) {
     int32_t slot = before + 1;
     LyricLine &row = edit.doc.lines[line];
-    if (slot > kWorkingSlots - 2 || isSlotInUse(row, kWorkingSlots - 1)) return 0;
+    if (slot > kWorkingSlots - 2 || isSlotInUse(row, kWorkingSlots - 1)) {
+        tellLineFull();
+        return 0;
+    }
     UndoRecord record = newRecord(Added, line, before, row.tags[before].pos, row.tags[before].time);
     TimeTag old[kWorkingSlots];
     copyWorkingSlots(old, row);
@@ -385,7 +396,7 @@ int deleteTagAtPointer(const EditTarget &edit) {
     int32_t line = currentLine(edit);
     if (line < 0) return 0;
     int32_t i = slotToDelete(edit, line);
-    if (i < 1 || i > kWorkingSlots - 2) return 0;  // never the start tag, never slot 9
+    if (i < 1 || i > kWorkingSlots - 2) return 0;  // never the start tag, never the last slot
     const TimeTag tag = edit.doc.lines[line].tags[i];
     if (tag.pos == 0) return 0;  // an empty slot holds no tag
     UndoRecord record = newRecord(Deleted, line, i, tag.pos, tag.time);

@@ -42,11 +42,12 @@ int32_t currentLine(const EditTarget &edit);
 
 // ---- Slot primitives on row `line` of the document ----
 
-// Inserts (time, pos) at slot `index` (0..8), moving the slots from there up by one. A closing tag
-// (pos at the end of the text) is followed by an empty slot. Refused (0) when slot 9 is in use,
-// so that no tag is ever pushed out of the line.
+// Inserts (time, pos) at slot `index` (0..kWorkingSlots - 2), moving the slots from there up by
+// one. A closing tag (pos at the end of the text) is followed by an empty slot. Refused (0) when
+// the last slot is in use, so that no tag is ever pushed out of the line.
 int insertTag(LyricsDocument &doc, int32_t line, int32_t index, int32_t pos, int32_t time);
-// Removes slot `index` (0..8), moving the slots above it down; slot 9 becomes empty.
+// Removes slot `index` (0..kWorkingSlots - 2), moving the slots above it down; the last slot
+// becomes empty.
 int deleteTag(LyricsDocument &doc, int32_t line, int32_t index);
 
 // ---- Undo history ----
@@ -69,7 +70,8 @@ void dropUndoOfLine(RecorderState &state, int32_t line);
 
 // A click on the current row's line at `caretPos`: overwrites the tag standing there, or adds
 // one; with Ctrl a second tag at the same place, and at the line start the start time together
-// with the tag pattern of an earlier identical line (a repeated chorus).
+// with the tag pattern of an earlier identical line (a repeated chorus). A line whose slots are
+// all in use takes no new tag, and the status bar says so.
 int placeTag(const EditTarget &edit, int ctrlHeld);
 // The Delete key: the tag marker under the pointer in the tag lists, else the tag at the caret
 // (of two tags at one place the second). The start tag is never deleted.

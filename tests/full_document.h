@@ -1,5 +1,5 @@
-// The largest lyrics document: 500 rows of 159 bytes, each with its start tag and nine in-line
-// tags. Shared by the round-trip test and the lyrics benchmark.
+// The largest lyrics document: 500 rows of 159 bytes, each with a tag in every slot. Shared by
+// the round-trip test and the lyrics benchmark.
 #pragma once
 #include "lyrics/lyrics_document.h"
 
@@ -10,7 +10,7 @@ inline void fillFullDocument(LyricsDocument &doc) {
         for (int i = 0; i < kLineTextSize - 1; i++) line.text[i] = (char)('a' + (r + i) % 26);
         line.text[kLineTextSize - 1] = '\0';
         line.tags[0] = {r * 100, 0};
-        for (int k = 1; k < kWorkingSlots; k++) line.tags[k] = {r * 100 + k * 10, k * 15};
+        for (int k = 1; k < kWorkingSlots; k++) line.tags[k] = {r * 100 + k, k * (kLineTextSize - 1) / kWorkingSlots};
     }
     doc.lastLine = kMaxLines - 1;
 }

@@ -106,7 +106,11 @@ void printDocument() {
     for (int32_t row = 0; row <= lyrics.lastLine && row < kMaxLines; row++) {
         const LyricLine &line = lyrics.lines[row];
         printf("row\t%d\t%d\t%s", row, line.blankBefore, line.text);
-        for (int32_t k = 0; k < kWorkingSlots; k++) {
+        // Ten slots always, as lines of ten tags were printed; slots past them up to the last in use.
+        int32_t shown = 10;
+        for (int32_t k = shown; k < kWorkingSlots; k++)
+            if (line.tags[k].pos != 0) shown = k + 1;
+        for (int32_t k = 0; k < shown; k++) {
             if (line.tags[k].time == kNoTime)
                 printf("\t-:%d", line.tags[k].pos);  // no time set
             else
@@ -148,6 +152,9 @@ int main(int argc, char **argv) {
             fprintf(stderr, "lyricsdump: %d rows dropped past the %d a document holds\n", read.droppedRows, kMaxLines);
         if (read.cutLines > 0)
             fprintf(stderr, "lyricsdump: %d lines cut at %d bytes\n", read.cutLines, kLineTextSize - 1);
+        if (read.mergedWordTags + read.droppedTags > 0)
+            fprintf(stderr, "lyricsdump: %d tags merged into the tag before them past the %d a line holds\n",
+                    read.mergedWordTags + read.droppedTags, kWorkingSlots);
     }
     if (!lyricsLoaded) {
         fprintf(stderr, "lyricsdump: no lyrics found for %s\n", args.song);

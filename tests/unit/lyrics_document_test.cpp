@@ -69,12 +69,13 @@ TEST_F(ClosingTag, CompletesTheFirstOpenSlot) {
     }
 }
 
-TEST_F(ClosingTag, NineInlineTagsLeaveNoRoom) {
-    TimeTag full[9];
-    for (int k = 0; k < 9; k++) full[k] = {200 + k, 1};
-    setUpLine(full, 9, 500);
+TEST_F(ClosingTag, EveryInlineSlotInUseLeavesNoRoom) {
+    enum { kInline = kWorkingSlots - 1 };
+    TimeTag full[kInline];
+    for (int k = 0; k < kInline; k++) full[k] = {200 + k, 1};
+    setUpLine(full, kInline, 500);
     EXPECT_EQ(addClosingTag(lyrics, 0, 1), -1);
-    EXPECT_EQ(lyrics.lines[0].tags[9].time, 208);
+    EXPECT_EQ(lyrics.lines[0].tags[kWorkingSlots - 1].time, 200 + kInline - 1);
 }
 
 TEST_F(SortLines, StableByUnsignedStartTimeWithBlankBeforeInPlace) {

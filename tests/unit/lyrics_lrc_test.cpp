@@ -73,56 +73,74 @@ TEST_F(LrcReading, WordTagsBecomeInlineTags) {
     }
 }
 
-TEST_F(LrcReading, MoreWordTagsThanSlotsMergeTheClosest) {
-    useDefaultFont();
-    // Twelve words: the gaps after "c", "f" and "i" are the shortest (10 cs) and go first.
-    std::string line = "[00:10.00]";
-    const char *words = "abcdefghijkl";
-    int times[] = {1000, 1100, 1200, 1210, 1300, 1400, 1410, 1500, 1600, 1610, 1700, 1800};
-    for (int w = 0; w < 12; w++) {
-        char tag[16];
-        snprintf(tag, sizeof tag, "<00:%02d.%02d>", times[w] / 100, times[w] % 100);
-        line += tag;
-        line += words[w];
-    }
-    line += "<00:19.00>";
-    ASSERT_EQ(parseText(line, kFormLrc), 1);
-    EXPECT_EQ(documentSummary(lyrics),
-              "abcdefghijkl|1000:0 1100:1 1200:2 1300:4 1400:5 1500:7 1600:8 1700:10 1800:11 1900:12");
+// "<mm:ss.xx>" of a time in centiseconds.
+static std::string wordTag(int cs) {
+    char tag[24];
+    snprintf(tag, sizeof tag, "<%02d:%02d.%02d>", cs / 6000, cs / 100 % 60, cs % 100);
+    return tag;
 }
 
-// "[00:10.00]<00:10.00>a<00:11.00>b..." with a word at each time, then the end tag when given.
-static std::string wordTaggedLine(int count, int endTime) {
+static char wordLetter(int w) { return (char)('a' + w % 26); }
+
+TEST_F(LrcReading, MoreWordTagsThanSlotsMergeTheClosest) {
+    useDefaultFont();
+    // Two words more than a line has slots, and an end tag: three tags must go. The words after
+    // "c", "f" and "i" follow their word by 10 cs, the others by 100: those three go.
+    enum { kWords = kWorkingSlots + 2 };
+    std::string line = "[00:10.00]", text, rows;
+    int time = 1000;
+    for (int w = 0; w < kWords; w++) {
+        bool close = w == 3 || w == 6 || w == 9;
+        time = w == 0 ? 1000 : close ? time + 10 : (time / 100 + 1) * 100;
+        line += wordTag(time) + wordLetter(w);
+        text += wordLetter(w);
+        if (!close) rows += " " + std::to_string(time) + ":" + std::to_string(w);
+    }
+    line += wordTag(time + 100);
+    rows += " " + std::to_string(time + 100) + ":" + std::to_string((int)kWords);
+    ASSERT_EQ(parseText(line, kFormLrc), 1);
+    EXPECT_EQ(documentSummary(lyrics), text + "|" + rows.substr(1));
+}
+
+// "[00:10.00]<00:10.00>a<00:11.00>b..." with a word at each second, then the end tag when given.
+static std::string wordTaggedLine(int count, int endSecond) {
     std::string line = "[00:10.00]";
-    for (int w = 0; w < count; w++) {
-        char tag[16];
-        snprintf(tag, sizeof tag, "<00:%02d.00>", 10 + w);
-        line += tag;
-        line += (char)('a' + w);
-    }
-    if (endTime >= 0) {
-        char tag[16];
-        snprintf(tag, sizeof tag, "<00:%02d.00>", endTime);
-        line += tag;
-    }
+    for (int w = 0; w < count; w++) line += wordTag((10 + w) * 100) + wordLetter(w);
+    if (endSecond >= 0) line += wordTag(endSecond * 100);
     return line;
+}
+
+// The row such a line gives: its words from 10 s on but the one merged away (-1: none), the
+// closing tag, and the terminator when a slot is left for it.
+static std::string wordTaggedRow(int count, int merged, int closingCs, bool terminator) {
+    std::string text, tags;
+    for (int w = 0; w < count; w++) {
+        text += wordLetter(w);
+        if (w != merged) tags += " " + std::to_string((10 + w) * 100) + ":" + std::to_string(w);
+    }
+    tags += " " + std::to_string(closingCs) + ":" + std::to_string(count);
+    if (terminator) tags += " 0:0";
+    return text + "|" + tags.substr(1);
 }
 
 // Fitting the word tags into a line's slots always leaves the line a closing tag at its end:
 // without an end tag one slot stays free for the closing tag the next line gives.
 TEST_F(LrcReading, MergedWordTagsLeaveTheClosingTag) {
+    enum { kSlots = kWorkingSlots, kNextStart = (kSlots + 20) * 100 };
+    std::string next = "\n[" + wordTag(kNextStart).substr(1, 8) + "]next";
+    std::string nextRow = "\nnext|" + std::to_string((int)kNextStart) + ":0";
     struct Case {
         const char *what;
         std::string file, rows;
     } const cases[] = {
-        {"ten words, no end tag", wordTaggedLine(10, -1) + "\n[00:30.00]next",
-         "abcdefghij|1000:0 1100:1 1300:3 1400:4 1500:5 1600:6 1700:7 1800:8 1900:9 3000:10\nnext|3000:0"},
-        {"nine words, no end tag", wordTaggedLine(9, -1) + "\n[00:30.00]next",
-         "abcdefghi|1000:0 1100:1 1200:2 1300:3 1400:4 1500:5 1600:6 1700:7 1800:8 3000:9\nnext|3000:0"},
-        {"eight words, no end tag: nothing merged", wordTaggedLine(8, -1) + "\n[00:30.00]next",
-         "abcdefgh|1000:0 1100:1 1200:2 1300:3 1400:4 1500:5 1600:6 1700:7 3000:8 0:0\nnext|3000:0"},
-        {"nine words and an end tag: nothing merged", wordTaggedLine(9, 20) + "\n[00:30.00]next",
-         "abcdefghi|1000:0 1100:1 1200:2 1300:3 1400:4 1500:5 1600:6 1700:7 1800:8 2000:9\nnext|3000:0"},
+        {"a word for every slot, no end tag", wordTaggedLine(kSlots, -1) + next,
+         wordTaggedRow(kSlots, 2, kNextStart, false) + nextRow},
+        {"one word fewer, no end tag", wordTaggedLine(kSlots - 1, -1) + next,
+         wordTaggedRow(kSlots - 1, -1, kNextStart, false) + nextRow},
+        {"two words fewer, no end tag: nothing merged", wordTaggedLine(kSlots - 2, -1) + next,
+         wordTaggedRow(kSlots - 2, -1, kNextStart, true) + nextRow},
+        {"one word fewer and an end tag: nothing merged", wordTaggedLine(kSlots - 1, kSlots + 11) + next,
+         wordTaggedRow(kSlots - 1, -1, (kSlots + 11) * 100, false) + nextRow},
     };
     useDefaultFont();
     for (const Case &c : cases) {
@@ -159,7 +177,7 @@ TEST_F(LrcReading, DroppedRowsAndCutLinesAreCounted) {
     }
     useDefaultFont();
     for (const Case &c : cases) {
-        LyricsSourceReport report = {"", kShiftJis, 0, 0, 0, 0};
+        LyricsSourceReport report = {"", kShiftJis, 0, 0, 0, 0, 0};
         resetLyricsFont(lyrics, settings.DefaultFont, settings.DefaultFontSize);
         ASSERT_EQ(parseLyricsData(lyrics, c.file.data(), (int32_t)c.file.size(), c.form, {0, 0}, &report), 1) << c.what;
         EXPECT_EQ(report.droppedRows, c.dropped) << c.what;
@@ -167,7 +185,7 @@ TEST_F(LrcReading, DroppedRowsAndCutLinesAreCounted) {
         EXPECT_EQ(lyrics.lastLine, kMaxLines - 1) << c.what;
     }
     // A file within the limits reports nothing dropped.
-    LyricsSourceReport report = {"", kShiftJis, 0, 0, 0, 0};
+    LyricsSourceReport report = {"", kShiftJis, 0, 0, 0, 0, 0};
     ASSERT_EQ(parseLyricsData(lyrics, "[00:01.00]a", 11, kFormLrc, {0, 0}, &report), 1);
     EXPECT_EQ(report.droppedRows, 0);
     EXPECT_EQ(report.cutLines, 0);

@@ -86,16 +86,25 @@ TEST_F(ReadMoa, Headers) {
     EXPECT_EQ(strlen(lyrics.fontName), 99u);
 }
 
+// A line takes a tag into every slot; tags past them leave the text too (their piece joins the one
+// before) and are counted, so that no tag shows as text.
 TEST_F(ReadMoa, InlineTagLimitAndTextLimit) {
-    std::string line = "[00:00:00]";
-    for (int i = 0; i < 11; i++) line += std::string(1, (char)('a' + i)) + "[00:00:" + (i < 9 ? "0" : "") + std::to_string(i + 1) + "]";
+    std::string line = "[00:00:00]", text;
+    for (int i = 0; i < kWorkingSlots + 1; i++) {
+        char tag[16];
+        snprintf(tag, sizeof tag, "[00:%02d:%02d]", (i + 1) / 100, (i + 1) % 100);
+        text += (char)('a' + i % 26);
+        line += std::string(1, text.back()) + tag;
+    }
     useDefaultFont();
-    ASSERT_EQ(parseText(line, kFormMoa), 1);
+    LyricsSourceReport report = {"", kShiftJis, 0, 0, 0, 0, 0};
+    resetLyricsFont(lyrics, settings.DefaultFont, settings.DefaultFontSize);
+    ASSERT_EQ(parseLyricsData(lyrics, line.data(), (int32_t)line.size(), kFormMoa, {0, 0}, &report), 1);
     const LyricLine &row = lyrics.lines[0];
-    EXPECT_STREQ(row.text, "abcdefghijk[00:00:11]");  // the eleventh tag stays in the text
-    EXPECT_EQ(row.tags[10].pos, 10);                    // the tenth lands in slot 10
-    EXPECT_EQ(row.tags[10].time, 10);
-    EXPECT_EQ(row.tags[9].pos, 9);
+    EXPECT_EQ(std::string(row.text), text);
+    EXPECT_EQ(row.tags[kWorkingSlots - 1].pos, kWorkingSlots - 1);  // the last slot holds a tag
+    EXPECT_EQ(row.tags[kWorkingSlots - 1].time, kWorkingSlots - 1);
+    EXPECT_EQ(report.droppedTags, 2);
 
     ASSERT_EQ(parseText("[00:00:01]" + std::string(200, 'x'), kFormMoa), 1);
     EXPECT_EQ(strlen(lyrics.lines[0].text), 159u);

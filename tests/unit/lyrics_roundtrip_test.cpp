@@ -60,7 +60,8 @@ int32_t randomTime(Random &rng) { return rng.below(kLatestTime + 1); }
 
 void randomRow(Random &rng, LyricLine &line, bool isLast, int32_t nextStart) {
     int32_t length = randomText(rng, line.text, rng.chance(10) ? kLineTextSize - 1 : 40);
-    int32_t maxInline = length - 1 < 9 ? length - 1 : 9;
+    enum { kInlineSlots = kWorkingSlots - 1 };
+    int32_t maxInline = length - 1 < kInlineSlots ? length - 1 : kInlineSlots;
     int32_t inlineCount = maxInline > 0 ? rng.below(maxInline + 1) : 0;
     int32_t pos = 0;
     for (int32_t k = 1; k <= inlineCount; k++) {
@@ -68,7 +69,7 @@ void randomRow(Random &rng, LyricLine &line, bool isLast, int32_t nextStart) {
         pos = pos + 1 + rng.below(length - 1 - pos - (inlineCount - k));
         line.tags[k] = {randomTime(rng), pos};
     }
-    if (inlineCount == 9) return;
+    if (inlineCount == kInlineSlots) return;
     int32_t closing = inlineCount + 1;
     if (!isLast) {
         // Either the reader restores it from the next start (then with its terminator), or it
@@ -155,7 +156,7 @@ TEST_F(LyricsRoundTrip, WrittenDocumentsReadBackTheSame) {
 }
 
 TEST_F(LyricsRoundTrip, FullDocumentSavedAndReadFromItsFile) {
-    // 500 rows of 159 bytes with nine in-line tags each: far more than 50000 bytes on disk.
+    // 500 rows of 159 bytes with a tag in every slot: far more than 50000 bytes on disk.
     useDefaultFont("Default", 32);
     clearSongInfo(lyrics.songInfo);
     resetLyricsFont(lyrics, "Default", 32);

@@ -87,32 +87,39 @@ TEST_F(TagEdit, PlacingAtTheCaretAddsOrOverwritesAndZRevertsIt) {
     }
 }
 
-// Clicks that would push a tag out of the line, or reach past slot 9, change nothing and leave no
-// undo record.
+// Clicks that would push a tag out of the line, or reach past its last slot, change nothing and
+// leave no undo record; on a full line the status bar says that the line is full.
 TEST_F(TagEdit, PlacingIsRefusedWhereTheLineHasNoRoom) {
+    enum { kLength = kWorkingSlots + 6, kLast = kWorkingSlots - 1 };
+    char full[64];
+    snprintf(full, sizeof full, kTextLineTagsFull, (int)kWorkingSlots);
     struct Case {
         const char *name;
-        std::initializer_list<TestTag> tags;
+        int32_t tags;     // tags at bytes 0, 1, 2, ...
+        int closed;       // ... but byte 5, the last of them at the end of the text
         int32_t caret;
         int ctrl;
+        const char *status;
     } cases[] = {
-        {"ten slots in use", {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 10}}, 5, 0},
-        {"after eight in-line tags", {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}}, 9, 0},
-        {"ctrl on slot 9", {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}}, 9, 1},
-        {"caret past the text", {{0, 0}, {1, 5}}, 11, 0},
-        {"caret negative", {{0, 0}, {1, 5}}, -1, 0},
+        {"every slot in use", kWorkingSlots, 1, 5, 0, full},
+        {"after all in-line slots but the last", kWorkingSlots - 1, 0, kLast, 0, full},
+        {"ctrl on the last slot", kWorkingSlots, 0, kLast, 1, full},
+        {"caret past the text", 2, 0, kLength + 1, 0, ""},
+        {"caret negative", 2, 0, -1, 0, ""},
     };
     for (const Case &c : cases) {
         SetUp();
-        setTestLine(doc, 0, "abcdefghij", c.tags);
-        doc.lines[0].tags[10] = {77, 9};  // beyond the working slots: never read as a second tag
+        std::string text;
+        for (int i = 0; i < kLength; i++) text += (char)('a' + i % 26);
+        setTestLine(doc, 0, text.c_str(), {});
+        for (int32_t k = 0; k < c.tags; k++) doc.lines[0].tags[k] = {100 + k, c.closed && k >= 5 ? k + 1 : k};
+        if (c.closed) doc.lines[0].tags[c.tags - 1].pos = kLength;
         std::string before = row(0);
         at(0, c.caret, 500);
         EXPECT_EQ(placeTag(edit(), c.ctrl), 0) << c.name;
         EXPECT_EQ(row(0), before) << c.name;
-        EXPECT_EQ(doc.lines[0].tags[10].time, 77) << c.name;
         EXPECT_EQ(state.undoCount, 0) << c.name;
-        EXPECT_EQ(statusCount, 0) << c.name;
+        EXPECT_EQ(lastStatus, c.status) << c.name;
         EXPECT_EQ(state.modified, 0) << c.name;
     }
 }
