@@ -203,6 +203,39 @@ TEST_F(LoadLyrics, StatusTellsDroppedRowsAndCutLines) {
     remove(p.beside("moa").c_str());
 }
 
+// Each limit a read reached is said after the loaded message, with what went: rows past the
+// document's last, lines cut at the line length, tags past the slots of a line (merged LRC word
+// tags and ".moa" tags alike).
+TEST(LoadedStatus, SaysEachLimitReached) {
+    auto text = [](const char *format, int a, int b) {
+        char out[256];
+        snprintf(out, sizeof out, format, a, b);
+        return std::string(out);
+    };
+    char plain[256];
+    snprintf(plain, sizeof plain, kTextLyricsLoaded, "T", "A");
+    struct Case {
+        const char *what;
+        int32_t droppedRows, cutLines, mergedWordTags, droppedTags;
+        std::string tail;
+    } const cases[] = {
+        {"within the limits", 0, 0, 0, 0, ""},
+        {"rows", 4, 0, 0, 0, text(kTextLyricsRowsDropped, kMaxLines, 4)},
+        {"lines", 0, 2, 0, 0, text(kTextLyricsLinesCut, 2, kLineTextSize - 1)},
+        {"word tags", 0, 0, 3, 0, text(kTextLyricsTagsMerged, kWorkingSlots, 3)},
+        {"moa tags", 0, 0, 0, 5, text(kTextLyricsTagsMerged, kWorkingSlots, 5)},
+        {"all of them", 1, 1, 2, 3,
+         text(kTextLyricsRowsDropped, kMaxLines, 1) + text(kTextLyricsLinesCut, 1, kLineTextSize - 1) +
+             text(kTextLyricsTagsMerged, kWorkingSlots, 5)},
+    };
+    for (const Case &c : cases) {
+        LyricsSourceReport read = {"moa", kShiftJis, 0, c.mergedWordTags, c.droppedRows, c.cutLines, c.droppedTags};
+        char out[1024];
+        formatLoadedStatus(out, sizeof out, "T", "A", &read);
+        EXPECT_EQ(std::string(out), std::string(plain) + c.tail) << c.what;
+    }
+}
+
 TEST_F(LoadLyrics, EmptyPlaylistChangesNothing) {
     FakeHost fake;
     fake.length = 0;

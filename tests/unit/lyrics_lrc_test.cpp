@@ -191,6 +191,58 @@ TEST_F(LrcReading, DroppedRowsAndCutLinesAreCounted) {
     EXPECT_EQ(report.cutLines, 0);
 }
 
+// "[mm:ss:xx]" of a time in centiseconds, as our own files write it.
+static std::string moaTag(int cs) {
+    char tag[16];
+    snprintf(tag, sizeof tag, "[%02d:%02d:%02d]", cs / 6000, cs / 100 % 60, cs % 100);
+    return tag;
+}
+
+// `count` one-letter words with a tag each, from 10 s on in steps of 10 cs: in-line tags after
+// the letters ("a[..]b[..]"), word tags before them ("<..>a<..>b"); `repeated` more word tags at
+// the end of the text.
+static std::string taggedWords(bool moa, int count, int repeated) {
+    std::string text;
+    int cs = 1000;
+    for (int w = 0; w < count; w++, cs += 10) text += moa ? wordLetter(w) + moaTag(cs) : wordTag(cs) + wordLetter(w);
+    for (int r = 0; r < repeated; r++, cs += 10) text += wordTag(cs);
+    return text;
+}
+
+// Tags past a line's slots: what each format keeps and how many the report says went, beside the
+// rows and lines the other limits count.
+TEST_F(LrcReading, TagsPastTheSlotsOfALineAreReported) {
+    struct Case {
+        const char *what;
+        LyricsForm form;
+        std::string file;
+        int32_t lastSlotPos;  // the position the line's last slot holds
+        int32_t droppedTags, mergedWordTags;
+    } const cases[] = {
+        {"moa: a tag in every slot", kFormMoa, "[00:09:00]" + taggedWords(true, kWorkingSlots - 1, 0), kWorkingSlots - 1, 0, 0},
+        {"moa: two tags more", kFormMoa, "[00:09:00]" + taggedWords(true, kWorkingSlots + 1, 0), kWorkingSlots - 1, 2, 0},
+        {"moa: a line sung twice counts its tags once", kFormMoa,
+         "[00:09:00][01:09:00]" + taggedWords(true, kWorkingSlots + 1, 0), kWorkingSlots - 1, 2, 0},
+        {"lrc: a word for every slot and the end", kFormLrc, "[00:10.00]" + taggedWords(false, kWorkingSlots - 1, 1),
+         kWorkingSlots - 1, 0, 0},
+        {"lrc: three words more", kFormLrc, "[00:10.00]" + taggedWords(false, kWorkingSlots + 2, 1), kWorkingSlots + 2, 0, 3},
+        // Past the table of word tags a line is read with, a tag is left out like a merged one.
+        {"lrc: two hundred tags at the end of ten words", kFormLrc, "[00:10.00]" + taggedWords(false, 10, 190), 10, 0,
+         40 + (160 - 1 - (kWorkingSlots - 1))},
+    };
+    useDefaultFont();
+    for (const Case &c : cases) {
+        LyricsSourceReport report = {"", kShiftJis, 0, 0, 0, 0, 0};
+        resetLyricsFont(lyrics, settings.DefaultFont, settings.DefaultFontSize);
+        ASSERT_EQ(parseLyricsData(lyrics, c.file.data(), (int32_t)c.file.size(), c.form, {0, 0}, &report), 1) << c.what;
+        EXPECT_EQ(strchr(lyrics.lines[0].text, '['), nullptr) << c.what;  // no tag left as text
+        EXPECT_EQ(lyrics.lines[0].tags[kWorkingSlots - 1].pos, c.lastSlotPos) << c.what;
+        EXPECT_EQ(report.droppedTags, c.droppedTags) << c.what;
+        EXPECT_EQ(report.mergedWordTags, c.mergedWordTags) << c.what;
+        EXPECT_EQ(report.droppedRows + report.cutLines, 0) << c.what;
+    }
+}
+
 TEST_F(LrcReading, TextEncodingsAreConvertedAndCounted) {
     struct Case {
         const char *what;

@@ -155,6 +155,49 @@ TEST_F(LyricsRoundTrip, WrittenDocumentsReadBackTheSame) {
     }
 }
 
+// A line of 60 double-byte characters timed character by character: the start tag, a tag before
+// each further character and the closing tag, 61 in all, are written in order and read back.
+TEST_F(LyricsRoundTrip, LineTimedPerCharacterKeepsEveryTag) {
+    useDefaultFont("Default", 32);
+    clearSongInfo(lyrics.songInfo);
+    resetLyricsFont(lyrics, "Default", 32);
+    clearLyricsRows(lyrics);
+    enum { kCharacters = 60 };
+    LyricLine &line = lyrics.lines[0];
+    std::string expected;  // the line as the file must hold it
+    auto tagText = [](int32_t cs) {
+        char tag[16];
+        snprintf(tag, sizeof tag, "[%02d:%02d:%02d]", cs / 6000, cs / 100 % 60, cs % 100);
+        return std::string(tag);
+    };
+    for (int i = 0; i < kCharacters; i++) {
+        line.text[2 * i] = (char)0x82;  // the hiragana from "\x82\x9f" on: no byte is a '['
+        line.text[2 * i + 1] = (char)(0x9f + i);
+        line.tags[i] = {1000 + 25 * i, 2 * i};
+        expected += tagText(line.tags[i].time) + std::string(line.text + 2 * i, 2);
+    }
+    line.text[2 * kCharacters] = '\0';
+    line.tags[kCharacters] = {2600, 2 * kCharacters};  // the closing tag, before the next line's start
+    expected += tagText(2600);
+    snprintf(lyrics.lines[1].text, kLineTextSize, "next");
+    lyrics.lines[1].tags[0] = {3000, 0};
+    lyrics.lastLine = 1;
+    static LyricsDocument saved;
+    saved = lyrics;
+
+    static char bytes[kMaxLyricsFileSize];
+    int32_t size = formatLyricsFile(lyrics, settings.DefaultFont, bytes, sizeof bytes);
+    ASSERT_GT(size, 0);
+    std::string file(bytes, (size_t)size);
+    EXPECT_NE(file.find("\r\n" + expected + "\r\n"), std::string::npos) << file;
+    LyricsSourceReport report = {"", kShiftJis, 0, 0, 0, 0, 0};
+    resetLyricsFont(lyrics, settings.DefaultFont, settings.DefaultFontSize);
+    ASSERT_EQ(parseLyricsData(lyrics, bytes, size, kFormMoa, {0, 0}, &report), 1);
+    EXPECT_EQ(rowSummary(lyrics.lines[0]), rowSummary(saved.lines[0]));
+    EXPECT_EQ(differences(saved, lyrics), "");
+    EXPECT_EQ(report.droppedTags + report.mergedWordTags, 0);
+}
+
 TEST_F(LyricsRoundTrip, FullDocumentSavedAndReadFromItsFile) {
     // 500 rows of 159 bytes with a tag in every slot: far more than 50000 bytes on disk.
     useDefaultFont("Default", 32);
