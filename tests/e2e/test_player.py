@@ -201,6 +201,22 @@ def test_too_wide_line_is_drawn_smaller():
     check(min(slot.rows) >= ROW[0] and max(slot.rows) < ROW[0] + BAND, "same screen row")
 
 
+def test_line_timed_per_character_wipes_each_character():
+    # 60 hiragana, a tag before each (every 0.2 s from 2 s on) and the closing tag: 61 tags. The
+    # line is wider than the screen and drawn smaller, its characters all equally wide.
+    text = "".join(chr(0x3042 + i) for i in range(60))
+    times = [(i, 200 + 20 * i) for i in range(61)]
+    lines = [line(text, times), evenly("next", 1500, 1600)]
+    # A seek places the line at its first segment; each frame then completes at most one more.
+    points = [(5, 0.5), (30, 0.25), (57, 0.75)]
+    steps = "".join("pos %d\nrender 70\ncapture $DIR\\c%d.bmp\n" % ((200 + 20 * i) * 10 + int(f * 200), i)
+                    for i, f in points)
+    run = play("p_percharacter", [("s.moa", lines, "Per character")], steps)
+    for i, f in points:
+        slot = Slot(capture(run, "c%d.bmp" % i), 0)
+        check_wipe(slot, (i + f) / 60, "character %d of 60, %d%% sung" % (i + 1, f * 100), run)
+
+
 def test_midi_delay():
     lines = wipe_song()
     run = play("p_midi", [("m.mid", lines, "Midi")], "pos 63610\nrender 6\ncapture $DIR\\c.bmp\n",
