@@ -74,6 +74,20 @@ check "saved file reads back the same" 0 "$work/want4" --default-font Gothic 'ou
 if [ -f "$work/out/fixture.moa" ] && [ ! -e "$work/out/fixture.moa.tmp" ]; then passed=$((passed + 1)); else
   echo "FAIL saved file missing or temporary left"; failed=$((failed + 1)); fi
 
+# 6. A line with two tags more than a line holds: its row shows every slot, and stderr says
+#    which limit was reached and how many tags went.
+line='[00:01:00]'
+for i in $(seq 1 65); do line="${line}x$(printf '[00:%02d:%02d]' $((i / 100 + 2)) $((i % 100)))"; done
+printf '%s\r\n' "$line" > "$work/music/many.moa"
+printf 'audio' > "$work/music/many.mp3"
+check "tags past a line's slots" 0 "" 'music\many.mp3'
+fields=$(awk -F'\t' '$1 == "row" { print NF }' "$work/got")
+if [ "$fields" = $((4 + 64)) ] && grep -q '^lyricsdump: 2 tags merged into the tag before them past the 64 a line holds' "$work/err"; then
+  passed=$((passed + 1))
+else
+  echo "FAIL tags past a line's slots: $fields fields"; cat "$work/err"; failed=$((failed + 1))
+fi
+
 # 5. Exit statuses.
 check "nothing found" 1 "" nosuch.mp3
 check "bad option" 2 "" --bogus fixture.mp3
