@@ -198,21 +198,82 @@ static int isNearPreviousTag(const LyricLine &line, int32_t j) {
     return 0;
 }
 
-int32_t layoutTagLabels(const LyricsDocument &doc, int32_t row, const int32_t segmentWidth[], TagLabel out[kMaxTagLabels]) {
-    if (!isRowInDocument(doc, row)) return 0;
-    const LyricLine &line = doc.lines[row];
-    int32_t closingTime = rowStartTime(doc, row + 1);
+// A label's text: the whole time, or, when `shorten` is set and the label before it lies in the
+// same minute, its seconds and hundredths alone.
+static int32_t formatTagLabel(char *out, int32_t size, uint32_t timeMs, const TagLabel *previous, int shorten) {
+    if (!shorten || !previous || previous->timeMs / 60000u != timeMs / 60000u)
+        return formatTimeTag(out, size, timeMs);
+    int n = snprintf(out, (size_t)size, "%02u.%02u", (unsigned)(timeMs / 1000u % 60u), (unsigned)(timeMs / 10u % 100u));
+    return n < 0 ? 0 : (n < size ? n : size - 1);
+}
+
+// How far each label row is taken: a label fits a row that ends left of its tick.
+struct LabelRows {
+    int64_t end[kTagLabelRows];
+};
+
+// The preferred row first, then the others from the top; -1 when the label fits none.
+static int32_t rowThatFits(const LabelRows &rows, int32_t preferred, int64_t x) {
+    if (rows.end[preferred] <= x) return preferred;
+    for (int32_t r = 0; r < kTagLabelRows; r++)
+        if (rows.end[r] <= x) return r;
+    return -1;
+}
+
+static int32_t rowEndingFirst(const LabelRows &rows) {
+    int32_t first = 0;
+    for (int32_t r = 1; r < kTagLabelRows; r++)
+        if (rows.end[r] < rows.end[first]) first = r;
+    return first;
+}
+
+// Lays the labels out once, whole or (with `shorten`) shortened within the minute; returns the
+// number of labels, and in `shifted` whether any stands right of its tick.
+static int32_t layOutLabels(const LyricLine &line, int32_t closingTime, const int32_t segmentWidth[],
+                            MeasureTextFn measure, void *context, int shorten, TagLabel out[kMaxTagLabels],
+                            int *shifted) {
     int32_t count = 0, labelRow = 0;
     int64_t x = 0;
+    LabelRows rows = {};
+    const TagLabel *previous = nullptr;  // the last label shown
+    *shifted = 0;
     for (int32_t j = 0; j < kMaxTagLabels; j++) {
         if (tagTime(line, j) == closingTime) break;
         labelRow = (j > 0 && isNearPreviousTag(line, j)) ? (labelRow + 1) % kTagLabelRows : 0;
-        uint32_t time = (uint32_t)tagTime(line, j);
-        TagLabel label = {j, (int32_t)x, labelRow, time * 10u, tagTime(line, j) < kTagLabelHiddenFrom};
-        out[count++] = label;
+        TagLabel &label = out[count++];
+        label = TagLabel{};
+        label.tag = j;
+        label.tickX = label.x = (int32_t)x;
+        label.row = labelRow;
+        label.timeMs = (uint32_t)tagTime(line, j) * 10u;
+        label.shown = tagTime(line, j) < kTagLabelHiddenFrom;
+        if (label.shown) {
+            label.length = formatTagLabel(label.text, sizeof label.text, label.timeMs, previous, shorten);
+            label.width = measure(context, label.text, label.length);
+            int32_t row = rowThatFits(rows, labelRow, x);
+            if (row < 0) {
+                row = rowEndingFirst(rows);
+                label.x = (int32_t)rows.end[row];
+                *shifted = 1;
+            }
+            rows.end[row] = (int64_t)label.x + label.width + kTagLabelGap;
+            label.row = labelRow = row;
+            previous = &label;
+        }
         x += segmentWidth[j];
         if (line.tags[j + 1].pos == 0) break;
     }
+    return count;
+}
+
+int32_t layoutTagLabels(const LyricsDocument &doc, int32_t row, const int32_t segmentWidth[],
+                        MeasureTextFn measureLabel, void *context, TagLabel out[kMaxTagLabels]) {
+    if (!isRowInDocument(doc, row)) return 0;
+    const LyricLine &line = doc.lines[row];
+    int32_t closingTime = rowStartTime(doc, row + 1);
+    int shifted;
+    int32_t count = layOutLabels(line, closingTime, segmentWidth, measureLabel, context, 0, out, &shifted);
+    if (shifted) count = layOutLabels(line, closingTime, segmentWidth, measureLabel, context, 1, out, &shifted);
     return count;
 }
 

@@ -127,21 +127,31 @@ CaretPlace findCaretPlace(const char *text, int32_t length, int32_t mouseX, Meas
 
 // ---- Tag lists ----
 
-enum { kMaxTagLabels = kWorkingSlots - 1 };
+enum { kMaxTagLabels = kWorkingSlots - 1, kTagLabelGap = 2 };
 
 struct TagLabel {
     int32_t tag;      // tag slot j
-    int32_t x;        // offset from the text's left edge
+    int32_t tickX;    // the tag's place: offset of its tick from the text's left edge
+    int32_t x;        // the label's offset from the text's left edge (right of the tick when shifted)
     int32_t row;      // label row 0..2
     uint32_t timeMs;  // the tag's time for its label
-    int32_t shown;    // 0 for a time of 650 s or more
+    int32_t shown;    // 0 for a time of 650 s or more: neither drawn nor pointed at
+    char text[kMaxTimeTagLength + 1];  // "[mm:ss:xx]", or "ss.xx" when shortened
+    int32_t length;
+    int32_t width;    // of the text, in the labels' font
 };
 
 // The labels of row `row`'s tags, from its start tag up to the closing tag that the next row's
-// start already gives, or to the end of its tag list. A tag less than 10 bytes after either of the
-// two tags before it goes one label row lower, so that labels of close tags do not overlap.
-// Returns the number of labels.
-int32_t layoutTagLabels(const LyricsDocument &doc, int32_t row, const int32_t segmentWidth[], TagLabel out[kMaxTagLabels]);
+// start already gives, or to the end of its tag list, so that every label is seen whole and can
+// be pointed at: no two labels of a label row overlap. A tag less than 10 bytes after either of
+// the two tags before it goes one label row lower; a label that would overlap one there goes to
+// the first label row where it fits. When the whole times cannot all stand at their ticks, the
+// labels within the minute of the label before them are shortened to seconds and hundredths
+// ("23.25"), and a label that still fits no row stands right of the row that ends first, its tick
+// still at the tag. `measureLabel` gives a text's width in the labels' font. Returns the number
+// of labels.
+int32_t layoutTagLabels(const LyricsDocument &doc, int32_t row, const int32_t segmentWidth[],
+                        MeasureTextFn measureLabel, void *context, TagLabel out[kMaxTagLabels]);
 
 // Top of label row `labelRow` of slot n's list.
 int32_t tagLabelTop(int32_t n, int32_t labelRow);

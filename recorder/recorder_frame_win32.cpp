@@ -494,8 +494,6 @@ static void drawListText(HDC window, int n, const LyricLine &line) {
 }
 
 static void drawTagLabel(HDC window, int n, const TagLabel &label) {
-    char text[kMaxTimeTagLength + 1];
-    int32_t length = formatTimeTag(text, sizeof text, label.timeMs);
     int32_t left = label.x + kEditLineLeft, top = tagLabelTop(n, label.row);
     if (recorder.hoverTag == label.tag + 1 && recorder.hoverTagList == n) {
         SetBkMode(window, OPAQUE);
@@ -506,8 +504,9 @@ static void drawTagLabel(HDC window, int n, const TagLabel &label) {
         SetTextColor(window, kLabelText);
     }
     if (!label.shown) return;
-    TextOutA(window, left, top, text, length);
-    RECT tick = {left, tagListTop(n) + kTagTickTop, left + 1, tagListTop(n) + kTagTickBottom};
+    TextOutA(window, left, top, label.text, label.length);
+    int32_t tickLeft = label.tickX + kEditLineLeft;
+    RECT tick = {tickLeft, tagListTop(n) + kTagTickTop, tickLeft + 1, tagListTop(n) + kTagTickBottom};
     FillRect(window, &tick, (HBRUSH)GetStockObject(WHITE_BRUSH));
 }
 
@@ -524,7 +523,7 @@ static void drawTagList(HDC window, int n) {
     memcpy(slot.segmentWidth, measured.segmentWidth, sizeof slot.segmentWidth);
     SelectObject(window, GetStockObject(SYSTEM_FONT));
     TagLabel labels[kMaxTagLabels];
-    int32_t count = layoutTagLabels(lyrics, slot.line, slot.segmentWidth, labels);
+    int32_t count = layoutTagLabels(lyrics, slot.line, slot.segmentWidth, measureTextWithDc, window, labels);
     for (int32_t i = 0; i < count; i++) drawTagLabel(window, n, labels[i]);
     SelectObject(window, previous);
 }

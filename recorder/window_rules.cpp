@@ -187,13 +187,13 @@ static int32_t hoveredLabel(int32_t x, int32_t y, int32_t n, const LyricLine &li
     LineSlot measured = slot;
     FontMeasure inRowFont = {&measure, n};
     measureSlotLine(measured, line, widthInFont, &inRowFont);
+    FontMeasure inLabelFont = {&measure, kLabelFont};
     TagLabel labels[kMaxTagLabels];
-    int32_t count = layoutTagLabels(doc, slot.line, measured.segmentWidth, labels);
+    int32_t count = layoutTagLabels(doc, slot.line, measured.segmentWidth, widthInFont, &inLabelFont, labels);
     for (int32_t i = 0; i < count; i++) {
-        char text[kMaxTimeTagLength + 1];
-        int32_t length = formatTimeTag(text, sizeof text, labels[i].timeMs);
-        TextExtent size = measure.extent(measure.context, kLabelFont, text, length);
-        if (isPointInBox(x, y, labels[i].x + kEditLineLeft, tagLabelTop(n, labels[i].row), size.width, size.height))
+        if (!labels[i].shown) continue;  // not drawn
+        TextExtent size = measure.extent(measure.context, kLabelFont, labels[i].text, labels[i].length);
+        if (isPointInBox(x, y, labels[i].x + kEditLineLeft, tagLabelTop(n, labels[i].row), labels[i].width, size.height))
             return labels[i].tag;
     }
     return -1;

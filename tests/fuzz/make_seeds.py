@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the large fuzz seeds, which are generated rather than committed: lyrics documents at the
-reader's limits (a full 500-row document with long tagged lines, more rows than a document holds,
-lines of the longest length read and one byte longer), song tails whose lyrics block fills the
+reader's limits (a full 500-row document with long tagged lines, one with a tag in every slot of
+every row, lines with tags past a line's slots, more rows than a document holds, lines of the
+longest length read and one byte longer), song tails whose lyrics block fills the
 part of the file that is searched, an animation file with thousands of switches running past the
 lines examined, and a long skin positions file.
 
@@ -15,6 +16,7 @@ import sys
 
 ROWS = 500            # rows a document holds
 LINE_TEXT = 159       # text bytes a row holds
+SLOTS = 64            # tags a row holds
 LONGEST_LINE = 9999   # the longest line the reader takes
 TAIL = 8000           # bytes of a song's end searched for the embedded block
 KANA = "あかさたなはまやらわカキクケコ歌詞"
@@ -68,7 +70,31 @@ def lyrics_moa():
         row = tagged_row(1, moa_tag, 100, 0)
         long_lines += row + text_of(length - len(row), 7) + crlf
     long_lines += moa_tag(900) + b"after" + crlf
-    return {"full_document.moa": full, "more_rows.moa": more_rows, "long_lines.moa": long_lines}
+    # A tag in every slot of every row, and rows with tags past a line's slots.
+    every_slot = MOA_HEADER + crlf.join(tagged_row(r, moa_tag, SLOTS, LINE_TEXT) for r in range(ROWS)) + crlf
+    past_slots = MOA_HEADER + crlf.join(tagged_row(r, moa_tag, SLOTS + 10, LINE_TEXT) for r in range(40)) + crlf
+    return {"full_document.moa": full, "more_rows.moa": more_rows, "long_lines.moa": long_lines,
+            "every_slot.moa": every_slot, "past_the_slots.moa": past_slots}
+
+
+def lrc_tag(centis, word):
+    time = b"%02d:%02d.%02d" % (centis // 6000 % 100, centis // 100 % 60, centis % 100)
+    return (b"<%s>" if word else b"[%s]") % time
+
+
+def lyrics_lrc():
+    """Enhanced LRC lines with a word tag for every slot of a line, and with far more."""
+    crlf = b"\r\n"
+    header = b"[ti:Limits]\r\n[ar:Singer]\r\n"
+    rows = []
+    for r in range(60):
+        words = SLOTS if r % 2 == 0 else 4 * SLOTS
+        start = r * 300
+        line = lrc_tag(start, False)
+        for k in range(words):
+            line += lrc_tag(start + k, True) + text_of(2, r * words + k)
+        rows.append(line + lrc_tag(start + words, True))
+    return {"every_slot.lrc": header + crlf.join(rows) + crlf}
 
 
 def lyrics_txt():
@@ -141,7 +167,7 @@ def skin_positions():
 
 
 # Targets without generated seeds (jpeg_decode) run over their committed files only.
-TARGETS = {"lyrics_moa": lyrics_moa, "lyrics_txt": lyrics_txt, "lyrics_embedded": lyrics_embedded,
+TARGETS = {"lyrics_moa": lyrics_moa, "lyrics_txt": lyrics_txt, "lyrics_lrc": lyrics_lrc, "lyrics_embedded": lyrics_embedded,
            "animation_file": animation_file, "skin_positions": skin_positions}
 
 

@@ -15,6 +15,8 @@ namespace recorder_frame_test {
 static LyricsDocument song;
 
 static int32_t tenPixelsPerByte(void *, const char *, int32_t count) { return 10 * count; }
+// The labels' font in these tests: 7 pixels a byte, "[00:01:00]" 70 wide.
+static int32_t sevenPixelsPerByte(void *, const char *, int32_t count) { return 7 * count; }
 
 static LineSlot slotAt(int32_t row) {
     LineSlot slot = {};
@@ -105,7 +107,7 @@ TEST(RecorderSlot, RowsOutsideTheDocumentAreNeverTouched) {
         slot.segment = 77;
         EXPECT_EQ(stepRecorderSlot(slot, song, 5000, kDisplayOnly), 0.0f) << row;
         EXPECT_FALSE(isRecorderSlotVisible(slot, song, 5000)) << row;
-        EXPECT_EQ(layoutTagLabels(song, row, slot.segmentWidth, nullptr), 0) << row;
+        EXPECT_EQ(layoutTagLabels(song, row, slot.segmentWidth, sevenPixelsPerByte, nullptr, nullptr), 0) << row;
     }
 }
 
@@ -283,7 +285,7 @@ TEST(RecorderTagList, LabelRowsAndStops) {
     setTestLine(song, 1, "next", {{160, 0}, {170, 4}});
     LineSlot slot = slotAt(0);
     TagLabel labels[kMaxTagLabels];
-    int32_t count = layoutTagLabels(song, 0, slot.segmentWidth, labels);
+    int32_t count = layoutTagLabels(song, 0, slot.segmentWidth, sevenPixelsPerByte, nullptr, labels);
     ASSERT_EQ(count, 6);  // the closing tag equals the next line's start: no label
     int32_t expectedRows[] = {0, 1, 2, 0, 0, 1};
     int32_t expectedX[] = {0, 30, 60, 90, 200, 230};
@@ -300,13 +302,56 @@ TEST(RecorderTagList, LabelRowsAndStops) {
     // The last line's closing tag differs from the next (missing) start: it has a label; a time
     // of 650 s or more has none.
     setTestLine(song, 1, "next", {{64990, 0}, {65100, 4}});
-    EXPECT_EQ(layoutTagLabels(song, 1, slot.segmentWidth, labels), 2);
+    EXPECT_EQ(layoutTagLabels(song, 1, slot.segmentWidth, sevenPixelsPerByte, nullptr, labels), 2);
     EXPECT_TRUE(labels[0].shown);
     EXPECT_FALSE(labels[1].shown);
 
     // A line of plain text has no labels.
     setTestLine(song, 1, "next", {});
-    EXPECT_EQ(layoutTagLabels(song, 1, slot.segmentWidth, labels), 0);
+    EXPECT_EQ(layoutTagLabels(song, 1, slot.segmentWidth, sevenPixelsPerByte, nullptr, labels), 0);
+}
+
+// Lines timed closely: every label is whole and no two of a row overlap, stacked on the three
+// label rows first, then shortened within the minute, then set right of the row that ends first.
+// Text 10 pixels a byte, labels 7 a byte ("[00:23:25]" 70 wide, "23.25" 35).
+TEST(RecorderTagList, CloseLabelsAreStackedOrShortenedWithoutOverlap) {
+    struct Case {
+        const char *what;
+        int32_t step;       // bytes between tags
+        int32_t timeStep;   // centiseconds between tags
+        int32_t tags;
+        const char *texts;  // the labels' texts, rows and shifts: "text@row" or "text@row>x"
+    } const cases[] = {
+        {"far apart: whole, on the first row", 20, 100, 3, "[00:23:00]@0 [00:24:00]@0 [00:25:00]@0"},
+        {"three close ones share the rows", 3, 25, 4, "[00:23:00]@0 [00:23:25]@1 [00:23:50]@2 [00:23:75]@0"},
+        {"closer: shortened within the minute, whole in a new one", 2, 1000, 6,
+         "[00:23:00]@0 33.00@1 43.00@2 53.00@1 [01:03:00]@2 13.00@0"},
+        {"one byte apart: shortened, then set right", 1, 10, 6,
+         "[00:23:00]@0 23.10@1 23.20@2 23.30@1>47 23.40@2>57 23.50@0>72"},
+    };
+    for (const Case &c : cases) {
+        clearTestSong(song);
+        std::string text(64, 'x');
+        setTestLine(song, 0, text.c_str(), {});
+        for (int32_t k = 0; k < c.tags; k++) song.lines[0].tags[k] = {2300 + k * c.timeStep, k * c.step};
+        song.lines[0].tags[c.tags] = {9000, 64};
+        setTestLine(song, 1, "next", {{9000, 0}});
+        LineSlot slot = slotAt(0);
+        TagLabel labels[kMaxTagLabels];
+        int32_t count = layoutTagLabels(song, 0, slot.segmentWidth, sevenPixelsPerByte, nullptr, labels);
+        std::string got;
+        for (int32_t i = 0; i < count; i++) {
+            const TagLabel &l = labels[i];
+            EXPECT_EQ(l.tickX, l.tag * c.step * 10) << c.what;
+            EXPECT_EQ(l.width, 7 * l.length) << c.what;
+            got += (i ? " " : "") + std::string(l.text) + "@" + std::to_string(l.row);
+            if (l.x != l.tickX) got += ">" + std::to_string(l.x);
+            // No label overlaps another one of its row.
+            for (int32_t k = 0; k < i; k++)
+                if (labels[k].row == l.row) EXPECT_GE(l.x, labels[k].x + labels[k].width) << c.what << " " << i;
+        }
+        EXPECT_EQ(got, c.texts) << c.what;
+    }
 }
 
 TEST(RecorderTagList, HoverBoxes) {
