@@ -342,6 +342,29 @@ TEST_F(PointerTargetsTest, HoveredTextAndLabelInTheLists) {
     }
 }
 
+// A line timed at every byte (10 pixels apart) in one second: its labels are shortened ("10.30",
+// 40 wide) and set beside the row that ends first; the pointer finds each where it is drawn.
+// Tag 3 stands at 52..92 of label row 1, tag 4 at 62..102 of row 2, tag 5 at 82..122 of row 0.
+TEST_F(PointerTargetsTest, ShortenedAndShiftedLabelsAreFoundWhereTheyAreDrawn) {
+    setTestLine(doc, 0, "abcdefghij", {});
+    for (int32_t k = 0; k < 10; k++) doc.lines[0].tags[k] = {1000 + 10 * k, k};
+    doc.lines[0].tags[10] = {2000, 10};
+    setTestLine(doc, 1, "klmno", {{3000, 0}, {3050, 5}});
+    struct Case {
+        int32_t x, y, hoverTag;
+    } cases[] = {
+        {16 + 55, 137, 4}, {16 + 91, 151, 4},  // tag 3, row 1
+        {16 + 70, 153, 5},                     // tag 4, row 2
+        {16 + 85, 121, 6},                     // tag 5, row 0, right of the start tag's label
+        {16 + 79, 121, 1},                     // the start tag's label, whole
+        {16 + 81, 121, 0},                     // the gap between them
+    };
+    for (const Case &c : cases) {
+        PointerTargets t = at(c.x, c.y);
+        EXPECT_EQ(t.hoverTag, c.hoverTag) << c.x << "," << c.y;
+    }
+}
+
 TEST_F(PointerTargetsTest, WindowsWithoutEditingHaveNoTargetsAndMeasureNothing) {
     for (const WindowMode &mode : {kDisplayOnly, kAnimEdit, kPlayer}) {
         for (int32_t y : {20, 100, 125}) {
