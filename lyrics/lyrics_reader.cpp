@@ -463,10 +463,10 @@ static void removeWordTag(WordTags *tags, int32_t k) {
     tags->count--;
 }
 
-// A line holds its start and kWorkingSlots - 1 more tags: past that, the tag closest in time to the one before
-// it goes (its word joins the word before), until the rest fit. The closing tag at the end of the
-// text stays; a line without one keeps a slot free for the closing tag the next line gives, so its
-// last word is wiped too. Returns the number of tags merged away.
+// A line holds its start and kWorkingSlots - 1 more tags: past that, the tag closest in time to
+// the one before it goes (its word joins the word before), until the rest fit. The closing tag at
+// the end of the text stays; a line without one keeps a slot free for the closing tag the next
+// line gives, so its last word is wiped too. Returns the number of tags merged away.
 static int32_t fitWordTags(WordTags *tags, int32_t textLength) {
     bool closed = tags->count > 0 && tags->pos[tags->count - 1] >= textLength;
     int32_t room = closed ? kMaxLrcInlineTags : kMaxLrcInlineTags - 1;

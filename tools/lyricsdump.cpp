@@ -106,8 +106,10 @@ void printDocument() {
     for (int32_t row = 0; row <= lyrics.lastLine && row < kMaxLines; row++) {
         const LyricLine &line = lyrics.lines[row];
         printf("row\t%d\t%d\t%s", row, line.blankBefore, line.text);
-        // Ten slots always, as lines of ten tags were printed; slots past them up to the last in use.
-        int32_t shown = 10;
+        // Ten slots always, as every row was printed when lines held ten tags, then the slots past
+        // them up to the last one in use.
+        enum { kSlotsAlwaysPrinted = 10 };
+        int32_t shown = kSlotsAlwaysPrinted;
         for (int32_t k = shown; k < kWorkingSlots; k++)
             if (line.tags[k].pos != 0) shown = k + 1;
         for (int32_t k = 0; k < shown; k++) {
