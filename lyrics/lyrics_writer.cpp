@@ -244,6 +244,16 @@ int writeLyrics(const char *path, const char *defaultFont) {
     return saved;
 }
 
+int writeTemporaryBeside(const char *target, const char *bytes, int32_t size, char *temporary,
+                         int32_t temporarySize) {
+    if (strlen(target) > kMaxSystemPathLength || isDeviceName(target)) return 0;
+    FILE *file = createTemporaryBeside(target, temporary, temporarySize);
+    if (!file) return 0;
+    if (writeAndClose(file, bytes, size)) return 1;
+    remove(temporary);
+    return 0;
+}
+
 int writeFileReplacing(const char *target, const char *bytes, int32_t size) {
     if (strlen(target) > kMaxSystemPathLength) return failWrite(kTextWritePathTooLong);
     if (isDeviceName(target)) return failWrite(kTextWriteCannotCreate);

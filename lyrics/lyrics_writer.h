@@ -32,6 +32,12 @@ const char *lyricsWriteFailure();
 // saying which step failed.
 int writeFileReplacing(const char *target, const char *bytes, int32_t size);
 
+// Writes `size` bytes to a new file beside `target` under the temporary name the two above use (in
+// `temporary`), for a caller that completes the file before it replaces `target` with
+// `replaceFileHook`. Returns 1, or 0 with nothing left behind.
+int writeTemporaryBeside(const char *target, const char *bytes, int32_t size, char *temporary,
+                         int32_t temporarySize);
+
 // Moves `from` over `to`, replacing it. Returns 1 or 0. The portable default renames; the Windows
 // layer installs a replacement that the system carries out in one step.
 extern int (*replaceFileHook)(const char *from, const char *to);

@@ -1,10 +1,12 @@
 """The settings file beside the plug-in and the two settings dialogs, driven through Config."""
 import configparser
 import os
+import shutil
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import check, main, run_host, with_files  # noqa: E402
+from harness import BUILD, WINE_ENV, check, fresh_dir, host_command, main, read_run, run_host, with_files  # noqa: E402
 
 
 def read_ini(run):
@@ -141,6 +143,66 @@ def test_font_list_colour_chooser_and_browse_store_the_choice_and_cancel_keeps_t
     ini = read_ini(cancelled)
     check(ini["player&recorder"]["FontColorA1"] == "5263440", "the colour kept", cancelled)
     check(ini["KARAOKE recorder"]["Skin"] == "C:\\skins\\moa_x.bmp", "the skin file kept", cancelled)
+
+
+def fill_up(folder):
+    """Writes a file into `folder` until its file system has no room left."""
+    with open(os.path.join(folder, "filler"), "wb", buffering=0) as f:
+        for chunk in (4096, 1):
+            try:
+                while True:
+                    f.write(b"\0" * chunk)
+            except OSError:
+                pass
+
+
+def test_a_full_disk_keeps_the_settings_file_whole_and_says_so():
+    # The plug-in's section first and another program's after it, filling two pages of the file
+    # system but 100 bytes: the recorder's keys added to the shared section need a third.
+    head = "[player&recorder]\r\nsoft_delay=250\r\n[Other plug-in]\r\n"
+    other = "".join("key%03d=value of another plug-in %03d\r\n" % (i, i) for i in range(210))
+    other += "last=" + "x" * (8192 - 100 - len(head) - len(other) - 7) + "\r\n"
+    before = (head + other).encode("cp932")
+    unix, win = fresh_dir("settings_full_disk")
+    full = os.path.join(unix, "full")
+    os.makedirs(full)
+    size = os.path.getsize(os.path.join(BUILD, "vis_karaoke.dll")) + 64 * 1024
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "tmpfs", full],
+                      stderr=subprocess.DEVNULL).returncode != 0:
+        print("skipped: this run may not mount a small file system")
+        return
+    try:
+        shutil.copy(os.path.join(BUILD, "vis_karaoke.dll"), full)
+        with open(os.path.join(full, "moa_amp.ini"), "wb") as f:
+            f.write(before)
+        fill_up(full)
+        script = "playlist C:\\songs\\a.mp3\ninit\nquit\n"
+        cmd = host_command(unix, win, script, win + "\\full\\vis_karaoke.dll", module=1)
+        subprocess.run(cmd, env=WINE_ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        run = read_run(unix, win)
+        check(run.ended(), "the run ended", run)
+        with open(os.path.join(full, "moa_amp.ini"), "rb") as f:
+            check(f.read() == before, "the settings file is as it was", run)
+        check(run.has("messagebox エラー | 設定ファイルに書き込めませんでした。"), "the failure is reported", run)
+        check(sorted(os.listdir(full)) == ["filler", "moa_amp.ini", "vis_karaoke.dll"], "nothing left behind", run)
+
+        # With room again the same run writes the keys and keeps the other program's section.
+        os.remove(os.path.join(full, "filler"))
+        subprocess.run(cmd, env=WINE_ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        run = read_run(unix, win)
+        check(not run.find("messagebox"), "no report", run)
+        with open(os.path.join(full, "moa_amp.ini"), "rb") as f:
+            after = f.read()
+        check(b"\r\n[Other plug-in]\r\n" + other.encode("cp932") in after, "the other section kept:\n%r" % after, run)
+        ini = configparser.RawConfigParser(strict=False)
+        ini.optionxform = str
+        ini.read_string(after.decode("cp932"))
+        check(ini["player&recorder"]["soft_delay"] == "250" and ini.has_option("KARAOKE recorder", "Skin"),
+              "the keys written", run)
+        check(sorted(os.listdir(full)) == ["moa_amp.ini", "vis_karaoke.dll"], "nothing left behind", run)
+    finally:
+        if subprocess.run(["umount", full], stderr=subprocess.DEVNULL).returncode != 0:
+            subprocess.run(["umount", "-l", full])
 
 
 if __name__ == "__main__":
