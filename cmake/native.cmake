@@ -39,8 +39,9 @@ add_test(NAME state_ownership_check COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE
 # Each tests/fuzz/NAME_fuzz.cpp is a libFuzzer target over the core, built with its own
 # coverage-instrumented copy of the core. The test run gives each two short runs with a fixed seed,
 # each over a fresh copy of its seeds (tests/fuzz/fuzz_run.sh): many runs over the small committed
-# seeds in tests/fuzz/NAME/ (regression inputs live there too), and a few over those and the large
-# generated ones, whose runs cost milliseconds each. tools/fuzz.sh runs them longer.
+# seeds in tests/fuzz/NAME/ (regression inputs live there too), and a few over those, the large
+# generated ones, whose runs cost milliseconds each, and the corpus the longer runs of
+# tools/fuzz.sh keep in tests/fuzz/corpus/NAME/.
 file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
 if(fuzz_sources)
   set(fuzzflags -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -g)

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Longer fuzz runs by hand (never part of the tests): every fuzz target (or those named) for the
-# given seconds each, one after the other, each over a fresh copy of its seeds. Prints per target
-# the runs, the coverage reached (edges and features), the corpus and its largest input.
+# Longer fuzz runs by hand (never part of the tests): every fuzz target (or those named) in turn,
+# sharing the given total time equally. Each run starts from the target's seeds and the corpus kept
+# in the tree (tests/fuzz/corpus/NAME/), and what it found that reaches code the seeds do not is
+# merged back into that corpus (libFuzzer's -merge=1, inputs cut to kKeptInputBytes), so the next
+# run starts where this one ended. Prints per target the runs, the coverage reached (edges and
+# features), and the corpus kept (files and bytes). Run it at low priority on a shared machine:
 #
-#   tools/fuzz.sh [SECONDS] [TARGET...]      (default 60 s; targets: lyrics_moa, lyrics_txt, ...)
+#   nice tools/fuzz.sh [TOTAL_SECONDS] [TARGET...]   (default 600 s; targets: lyrics_moa, ...)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-seconds=${1:-60}
+total=${1:-600}
 shift || true
+kept_input_bytes=4096  # a kept input is cut to this: the corpus stays small files
 [ "${SKIP_SETUP:-0}" = 1 ] || bash tools/setup.sh >/dev/null
 CC=clang CXX=clang++ cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug -Wno-dev >/dev/null
 targets=("$@")
@@ -19,9 +23,28 @@ if [ ${#targets[@]} = 0 ]; then
   done
 fi
 cmake --build build/native --target "${targets[@]/%/_fuzz}" >/dev/null
+seconds=$(( total / ${#targets[@]} ))
+[ "$seconds" -ge 1 ] || seconds=1
+
+# Merges the run's corpus into the kept one: the seeds go first into a fresh folder, so only inputs
+# that reach more than the seeds are added, and the kept corpus becomes those additions.
+keep_corpus() {
+  local t=$1 work=$2 fuzzer=build/native/${1}_fuzz kept=tests/fuzz/corpus/$1
+  local merged="$work/merged"
+  rm -rf "$merged"
+  mkdir -p "$merged" "$kept"
+  cp tests/fuzz/"$t"/* "$merged/"
+  if [ -d "$work/generated/$t" ]; then cp "$work/generated/$t"/* "$merged/"; fi
+  (cd "$merged" && ls) >"$work/seed_names"
+  "$fuzzer" -merge=1 -max_len="$kept_input_bytes" -rss_limit_mb=1024 "$merged" "$kept" "$work/corpus" \
+    >"$work/merge.log" 2>&1 || return 1
+  rm -rf "$kept"
+  mkdir -p "$kept"
+  (cd "$merged" && ls) | { grep -vxF -f "$work/seed_names" || true; } | while read -r f; do cp "$merged/$f" "$kept/"; done
+}
 
 status=0
-printf '%-18s %10s %7s %8s %8s %12s\n' target runs cov ft corpus "largest (B)"
+printf '%-18s %10s %7s %8s %8s %10s\n' target runs cov ft kept "kept (B)"
 for t in "${targets[@]}"; do
   work="build/native/fuzz-long/$t"
   log="build/native/fuzz-long/$t.log"
@@ -32,12 +55,17 @@ for t in "${targets[@]}"; do
     status=1
     continue
   fi
+  if ! keep_corpus "$t" "$work"; then
+    echo "$t: the merge failed, see $work/merge.log"
+    status=1
+    continue
+  fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   last=$(grep ' cov: ' "$log" | tail -1)
   cov=$(sed 's/.* cov: \([0-9]*\).*/\1/' <<<"$last")
   ft=$(sed 's/.* ft: \([0-9]*\).*/\1/' <<<"$last")
-  corpus=$(find "$work/corpus" -type f | wc -l)
-  largest=$(find "$work/corpus" -type f -printf '%s\n' | sort -n | tail -1)
-  printf '%-18s %10s %7s %8s %8s %12s\n' "$t" "$runs" "$cov" "$ft" "$corpus" "$largest"
+  kept=$(find "tests/fuzz/corpus/$t" -type f | wc -l)
+  bytes=$(find "tests/fuzz/corpus/$t" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}')
+  printf '%-18s %10s %7s %8s %8s %10s\n' "$t" "$runs" "$cov" "$ft" "$kept" "$bytes"
 done
 exit $status

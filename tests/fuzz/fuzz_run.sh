@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # One fuzz run over a fresh copy of a target's seeds: the committed ones (tests/fuzz/NAME/), and
-# with "all" also the large generated ones (make_seeds.py). New inputs go into the copy, so a run
-# never depends on an earlier one; the longest input allowed is that of the largest seed (at least
-# 4096 bytes). A crashing input is kept in WORK_DIR.
+# with "all" also the large generated ones (make_seeds.py) and the corpus kept from the longer runs
+# (tests/fuzz/corpus/NAME/, see tools/fuzz.sh). New inputs go into the copy, so a run never
+# changes the tree; the longest input allowed is that of the largest seed (at least 4096 bytes). A
+# crashing input is kept in WORK_DIR.
 #
 #   fuzz_run.sh FUZZER NAME WORK_DIR committed|all [libFuzzer options...]
 set -euo pipefail
@@ -13,6 +14,7 @@ rm -rf "$work"
 mkdir -p "$work/corpus"
 cp "$here/$name"/* "$work/corpus/"
 if [ "$seeds" = all ]; then
+  if [ -d "$here/corpus/$name" ]; then find "$here/corpus/$name" -type f -exec cp -t "$work/corpus/" {} +; fi
   python3 "$here/make_seeds.py" "$work/generated" "$name"
   if [ -d "$work/generated/$name" ]; then cp "$work/generated/$name"/* "$work/corpus/"; fi
 fi

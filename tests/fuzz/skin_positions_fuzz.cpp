@@ -1,5 +1,5 @@
 // The skin's readers over arbitrary bytes: the positions file, and the same bytes taken as a
-// bitmap header and as a row of pixels for the window shape.
+// bitmap file (its header checked against its size) and as a row of pixels for the window shape.
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
@@ -39,7 +39,12 @@ static void checkRowRuns(const uint8_t *data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     checkPositions(data, size);
     BmpHeader header;
-    if (readBmpHeader(data, size > 64 ? 64 : (int32_t)size, &header) && bmpFileSizeNeeded(header) < 0) __builtin_trap();
+    int32_t start = size > 64 ? 64 : (int32_t)size;
+    if (readBmpHeader(data, start, &header) && bmpFileSizeNeeded(header) < 0) __builtin_trap();
+    // The input as a whole bitmap file: one passed to the system's loader has all it claims inside.
+    if (isBmpFileComplete(data, start, (int64_t)size, &header) &&
+        (bmpFileSizeNeeded(header) > (int64_t)size || header.pixelOffset >= size))
+        __builtin_trap();
     checkRowRuns(data, size);
     return 0;
 }
