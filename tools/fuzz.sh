@@ -4,7 +4,9 @@
 # in the tree (tests/fuzz/corpus/NAME/), and what it found that reaches code the seeds do not is
 # merged back into that corpus (libFuzzer's -merge=1, inputs cut to kKeptInputBytes), so the next
 # run starts where this one ended. Prints per target the runs, the coverage reached (edges and
-# features), and the corpus kept (files and bytes). Run it at low priority on a shared machine:
+# features), and the corpus kept (files and bytes). The runs start without the large generated
+# seeds, whose inputs of a hundred kilobytes bring a run down to tens of executions a second (the
+# test run covers them); FUZZ_LARGE=1 adds them. Run it at low priority on a shared machine:
 #
 #   nice tools/fuzz.sh [TOTAL_SECONDS] [TARGET...]   (default 600 s; targets: lyrics_moa, ...)
 set -euo pipefail
@@ -43,13 +45,15 @@ keep_corpus() {
   (cd "$merged" && ls) | { grep -vxF -f "$work/seed_names" || true; } | while read -r f; do cp "$merged/$f" "$kept/"; done
 }
 
+seeds=kept
+[ "${FUZZ_LARGE:-0}" = 1 ] && seeds=all
 status=0
 printf '%-18s %10s %7s %8s %8s %10s\n' target runs cov ft kept "kept (B)"
 for t in "${targets[@]}"; do
   work="build/native/fuzz-long/$t"
   log="build/native/fuzz-long/$t.log"
   mkdir -p "$(dirname "$log")"
-  if ! bash tests/fuzz/fuzz_run.sh "build/native/${t}_fuzz" "$t" "$work" all -max_total_time="$seconds" \
+  if ! bash tests/fuzz/fuzz_run.sh "build/native/${t}_fuzz" "$t" "$work" "$seeds" -max_total_time="$seconds" \
       -print_final_stats=1 >"$log" 2>&1; then
     echo "$t: FAILED, see $log and the crash input in $work/"
     status=1

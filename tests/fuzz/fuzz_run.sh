@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# One fuzz run over a fresh copy of a target's seeds: the committed ones (tests/fuzz/NAME/), and
-# with "all" also the large generated ones (make_seeds.py) and the corpus kept from the longer runs
-# (tests/fuzz/corpus/NAME/, see tools/fuzz.sh). New inputs go into the copy, so a run never
+# One fuzz run over a fresh copy of a target's seeds: the committed ones (tests/fuzz/NAME/), with
+# "kept" also the corpus kept from the longer runs (tests/fuzz/corpus/NAME/, see tools/fuzz.sh),
+# and with "all" both and the large generated ones (make_seeds.py). New inputs go into the copy, so a run never
 # changes the tree; the longest input allowed is that of the largest seed (at least 4096 bytes). A
 # crashing input is kept in WORK_DIR.
 #
-#   fuzz_run.sh FUZZER NAME WORK_DIR committed|all [libFuzzer options...]
+#   fuzz_run.sh FUZZER NAME WORK_DIR committed|kept|all [libFuzzer options...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 fuzzer=$1 name=$2 work=$3 seeds=$4
@@ -13,8 +13,10 @@ shift 4
 rm -rf "$work"
 mkdir -p "$work/corpus"
 cp "$here/$name"/* "$work/corpus/"
+if [ "$seeds" != committed ] && [ -d "$here/corpus/$name" ]; then
+  find "$here/corpus/$name" -type f -exec cp -t "$work/corpus/" {} +
+fi
 if [ "$seeds" = all ]; then
-  if [ -d "$here/corpus/$name" ]; then find "$here/corpus/$name" -type f -exec cp -t "$work/corpus/" {} +; fi
   python3 "$here/make_seeds.py" "$work/generated" "$name"
   if [ -d "$work/generated/$name" ]; then cp "$work/generated/$name"/* "$work/corpus/"; fi
 fi
