@@ -110,7 +110,9 @@ for b in $(seq 1 "$blocks"); do
   # the host stops and the reservation walks the playlist and starts the next.
   next=$(( b % 3 + 1 ))
   script+="key $(( 96 + next ))"$'\nkey 13\ntick\npos 0\nplayto 25000 25\n'"log frames $b"$'\nstop\n'
-  script+=$'tick\ntick\ntick\ntick\ntick\ntick\ntick\ntick\ntick\ntick\nplay\n'
+  # Twenty ticks: enough for a walk round the playlist's end and the start after it.
+  for k in $(seq 20); do script+=$'tick\n'; done
+  script+=$'play\n'
   if [ "$b" = $(( blocks / 2 )) ]; then script+="$(marks half "$win")"$'\n'; fi
 done
 script+="$(marks end "$win")"$'\nquit\n'
