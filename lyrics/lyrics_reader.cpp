@@ -342,7 +342,7 @@ enum {
     kMaxLrcLineTags = 64,   // time tags before one text; more are not rows
     kMaxLrcWordTags = 160,  // word tags of one line before the fit to the working slots
     kMaxLrcInlineTags = kWorkingSlots - 1,
-    kMaxLrcMinuteDigits = 3,
+    kMaxLrcMinuteDigits = 5,  // as many as a ".moa" tag takes, so every export reads back
     kMaxLrcFractionDigits = 3,
 };
 

@@ -161,6 +161,8 @@ static int failWrite(const char *why) {
     return 0;
 }
 
+int failLyricsWrite(const char *why) { return failWrite(why); }
+
 // Writes all `size` bytes and closes the file; 0 when any of it failed.
 static int writeAndClose(FILE *file, const char *bytes, int32_t size) {
     bool written = fwrite(bytes, 1, (size_t)size, file) == (size_t)size;

@@ -26,6 +26,9 @@ int32_t formatLyricsFile(LyricsDocument &doc, const char *defaultFont, char *out
 // (no lyrics loaded, or any step failed; `lyricsWriteFailure` then says which, in Japanese).
 int writeLyrics(const char *path, const char *defaultFont);
 const char *lyricsWriteFailure();
+// Makes `why` the reason `lyricsWriteFailure` gives, for a writer that failed before its file was
+// created. Returns 0.
+int failLyricsWrite(const char *why);
 
 // Writes `size` bytes to `target` the same way: through a temporary file beside it that replaces
 // the old file only once it is completely written. Returns 1, or 0 with `lyricsWriteFailure`

@@ -1,6 +1,7 @@
 #include "lyrics/text_encoding.h"
 
 #include "lyrics/cp932_table.h"
+#include "lyrics/lyrics_document.h"
 
 enum : uint32_t { kReplacementMark = 0x8148 };  // "？", the full-width question mark
 
@@ -208,4 +209,69 @@ int32_t convertToCp932(const char *data, int32_t size, TextEncoding encoding, ch
         return length;
     }
     }
+}
+
+// ---- Code page 932 out to UTF-8 ----
+
+// The code point of each code page 932 code (a byte, or lead << 8 | trail), 0 for codes it does
+// not hold; filled from the conversion table at first use. The table is sorted by code point, so
+// where two code points share a code the later one stays: the one Windows' conversion gives.
+static uint16_t codePointOfCp932(uint32_t code) {
+    static uint16_t points[0x10000];
+    static bool filled = false;
+    if (!filled) {
+        for (uint32_t c = 0; c < 0x80; c++) points[c] = (uint16_t)c;
+        for (int32_t i = 0; i < kCp932TableSize; i++) points[kCp932Codes[i]] = kCp932CodePoints[i];
+        filled = true;
+    }
+    return code < 0x10000 ? points[code] : 0;
+}
+
+int32_t cp932CharacterAt(const char *text, int32_t at, int32_t length, uint32_t *cp) {
+    const unsigned char *s = (const unsigned char *)text;
+    int32_t size = shiftJisCharacterSize(text, at, length);
+    uint32_t code = size == 2 ? (uint32_t)s[at] << 8 | s[at + 1] : s[at];
+    uint32_t point = codePointOfCp932(code);
+    *cp = point != 0 || code == 0 ? point : 0xFFFD;
+    return size;
+}
+
+int appendUtf8(uint32_t cp, char *out, int32_t outSize, int32_t *length) {
+    unsigned char bytes[4];
+    int32_t count;
+    if (cp < 0x80) {
+        bytes[0] = (unsigned char)cp;
+        count = 1;
+    } else if (cp < 0x800) {
+        bytes[0] = (unsigned char)(0xC0 | cp >> 6);
+        bytes[1] = (unsigned char)(0x80 | (cp & 0x3F));
+        count = 2;
+    } else if (cp < 0x10000) {
+        bytes[0] = (unsigned char)(0xE0 | cp >> 12);
+        bytes[1] = (unsigned char)(0x80 | ((cp >> 6) & 0x3F));
+        bytes[2] = (unsigned char)(0x80 | (cp & 0x3F));
+        count = 3;
+    } else {
+        bytes[0] = (unsigned char)(0xF0 | cp >> 18);
+        bytes[1] = (unsigned char)(0x80 | ((cp >> 12) & 0x3F));
+        bytes[2] = (unsigned char)(0x80 | ((cp >> 6) & 0x3F));
+        bytes[3] = (unsigned char)(0x80 | (cp & 0x3F));
+        count = 4;
+    }
+    if (*length < 0 || count > outSize - *length) return 0;
+    for (int32_t i = 0; i < count; i++) out[(*length)++] = (char)bytes[i];
+    return 1;
+}
+
+int32_t convertCp932ToUtf8(const char *text, int32_t length, char *out, int32_t outSize, int32_t *replaced) {
+    int32_t written = 0;
+    for (int32_t at = 0; at < length;) {
+        uint32_t cp;
+        int32_t step = cp932CharacterAt(text, at, length, &cp);
+        bool unknown = cp == 0xFFFD;
+        if (!appendUtf8(unknown ? 0xFF1F : cp, out, outSize, &written)) break;
+        if (unknown) (*replaced)++;
+        at += step;
+    }
+    return written;
 }

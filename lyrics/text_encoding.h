@@ -29,3 +29,22 @@ int32_t convertToCp932(const char *data, int32_t size, TextEncoding encoding, ch
 // Appends code point `cp` as code page 932 at `out[*length]` (within `outSize`): 1 when written,
 // 0 when it did not fit. A code point code page 932 cannot hold is written as "？" and counted.
 int appendCodePointAsCp932(uint32_t cp, char *out, int32_t outSize, int32_t *length, int32_t *replaced);
+
+// ---- Code page 932 out to UTF-8 ----
+
+// The character of code page 932 text at `text[at]` (of `length` bytes): its code point in `*cp`
+// and its byte count, 2 for a lead byte with its trail byte (as shiftJisCharacterSize counts),
+// else 1. Bytes code page 932 does not hold (a lone lead byte, user-defined characters) give
+// U+FFFD. Where two code points share one code, the one Windows' conversion gives is taken (the
+// full-width forms: U+FF5E for 0x8160), which converts back to the same bytes.
+int32_t cp932CharacterAt(const char *text, int32_t at, int32_t length, uint32_t *cp);
+
+// Appends code point `cp` as UTF-8 at `out[*length]` (within `outSize`): 1 when written, 0 when it
+// did not fit.
+int appendUtf8(uint32_t cp, char *out, int32_t outSize, int32_t *length);
+
+// Converts `length` bytes of code page 932 text to UTF-8 in `out` of `outSize` bytes; never writes
+// past it and stops at a whole character when it is full. A character code page 932 does not hold
+// becomes "？" (U+FF1F, as the readers show it) and is counted in `*replaced`. Returns the bytes
+// written.
+int32_t convertCp932ToUtf8(const char *text, int32_t length, char *out, int32_t outSize, int32_t *replaced);
