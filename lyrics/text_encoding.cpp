@@ -221,7 +221,14 @@ static uint16_t codePointOfCp932(uint32_t code) {
     static bool filled = false;
     if (!filled) {
         for (uint32_t c = 0; c < 0x80; c++) points[c] = (uint16_t)c;
-        for (int32_t i = 0; i < kCp932TableSize; i++) points[kCp932Codes[i]] = kCp932CodePoints[i];
+        for (int32_t i = 0; i < kCp932TableSize; i++) {
+            uint32_t cp = kCp932CodePoints[i];
+            // C1 controls and private use (the user-defined characters, which differ from font to
+            // font) are left out: UTF-8 text holding them is read as Shift-JIS by the same cost
+            // the reader weighs (see utf8ReadingCost).
+            if ((cp >= 0x80 && cp <= 0x9F) || (cp >= 0xE000 && cp <= 0xF8FF)) continue;
+            points[kCp932Codes[i]] = (uint16_t)cp;
+        }
         filled = true;
     }
     return code < 0x10000 ? points[code] : 0;

@@ -34,8 +34,9 @@ int appendCodePointAsCp932(uint32_t cp, char *out, int32_t outSize, int32_t *len
 
 // The character of code page 932 text at `text[at]` (of `length` bytes): its code point in `*cp`
 // and its byte count, 2 for a lead byte with its trail byte (as shiftJisCharacterSize counts),
-// else 1. Bytes code page 932 does not hold (a lone lead byte, user-defined characters) give
-// U+FFFD. Where two code points share one code, the one Windows' conversion gives is taken (the
+// else 1. Bytes code page 932 does not hold (a lone lead byte) and those it gives C1 controls or
+// private-use code points (0x80, 0xA0, 0xFD to 0xFF, the user-defined characters 0xF040 to 0xF9FC,
+// which differ from font to font) give U+FFFD. Where two code points share one code, the one Windows' conversion gives is taken (the
 // full-width forms: U+FF5E for 0x8160), which converts back to the same bytes.
 int32_t cp932CharacterAt(const char *text, int32_t at, int32_t length, uint32_t *cp);
 

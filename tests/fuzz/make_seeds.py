@@ -166,9 +166,14 @@ def skin_positions():
     return {"long_layout.txt": b"\r\n".join(lines) + b"\r\n"}
 
 
+def lrc_export():
+    """The large ".moa" seeds behind the form byte that has them read as ".moa" again."""
+    return {name: b"\x00" + data for name, data in lyrics_moa().items()}
+
+
 # Targets without generated seeds (jpeg_decode) run over their committed files only.
 TARGETS = {"lyrics_moa": lyrics_moa, "lyrics_txt": lyrics_txt, "lyrics_lrc": lyrics_lrc, "lyrics_embedded": lyrics_embedded,
-           "animation_file": animation_file, "skin_positions": skin_positions}
+           "animation_file": animation_file, "skin_positions": skin_positions, "lrc_export": lrc_export}
 
 
 def main():

@@ -109,6 +109,8 @@ TEST_F(LrcExport, RowsAsLrcCanHoldThem) {
         {"half-width katakana, the wave dash and a lone lead byte",
          {"\xB1\x81\x60\x82|100:0"}, "[00:01.00]\xEF\xBD\xB1\xEF\xBD\x9E\xEF\xBC\x9F\r\n", 1},
         {"a line end inside a text is a space", {"a\rb|100:0"}, "[00:01.00]a b\r\n", 0},
+        {"user-defined characters and bytes that would read back as Shift-JIS",
+         {"\xF0\x40\x80\xA0\xFD|100:0"}, "[00:01.00]\xEF\xBC\x9F\xEF\xBC\x9F\xEF\xBC\x9F\xEF\xBC\x9F\r\n", 4},
     };
     for (const Case &c : cases) {
         clearSongInfo(lyrics.songInfo);
