@@ -340,6 +340,14 @@ static void openSongInfo(HWND window) {
     resumeTrackingIfArmed();
 }
 
+// Command 40023: the lyrics as an Enhanced LRC file.
+static void exportLrc(HWND window) {
+    if (!canEditLyrics()) return;
+    recorder.trackingActive = 0;
+    exportLyricsAsLrc(window);
+    resumeTrackingIfArmed();
+}
+
 // Command 40021: the line text under the pointer in the tag lists.
 static void openLineEdit(HWND window) {
     if (!canEditLyrics()) return;
@@ -402,6 +410,7 @@ static void toggleAlwaysOnTop(HWND window) {
 static void onCommand(HWND window, WPARAM id) {
     switch (LOWORD(id)) {
     case CMD_SAVE: saveNow(window); break;
+    case CMD_EXPORT_LRC: exportLrc(window); break;
     case CMD_QUIT: PostMessageA(window, WM_CLOSE, 0, 0); break;
     case CMD_REDO_ALL: reloadLyrics(window); break;
     case CMD_SETTINGS: openSettings(window); break;

@@ -367,8 +367,12 @@ int32_t formatRecorderTitle(char *out, int32_t outSize, const SongInfo &info, in
 }
 
 int32_t formatSaveDone(char *out, int32_t outSize, const char *savedPath) {
+    return formatFileDone(out, outSize, kTextSaved, savedPath);
+}
+
+int32_t formatFileDone(char *out, int32_t outSize, const char *done, const char *savedPath) {
     if (outSize <= 0) return 0;
-    int32_t n = appendLiteral(out, outSize, 0, kTextSaved);
+    int32_t n = appendLiteral(out, outSize, 0, done);
     const char *name = fileNamePart(savedPath);
     return appendWholeCharacters(out, outSize, n, name, (int32_t)strnlen(name, kPathSize));
 }

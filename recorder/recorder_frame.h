@@ -183,6 +183,8 @@ int32_t formatSaveQuestion(char *out, int32_t outSize, const SongInfo &info, int
 
 // The status text of a save that succeeded: "保存しました: " and the file name of `savedPath`.
 int32_t formatSaveDone(char *out, int32_t outSize, const char *savedPath);
+// The same with another leading text `done` (an export's).
+int32_t formatFileDone(char *out, int32_t outSize, const char *done, const char *savedPath);
 
 // The message of a save that failed: where it went (lyricsSavePath) and the reason.
 int32_t formatSaveFailure(char *out, int32_t outSize, const char *lyricsPath, const char *reason);

@@ -16,6 +16,7 @@
 //   [SECTION] Frame and paint
 #include "recorder/recorder_frame_win32.h"
 
+#include <commdlg.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -34,6 +35,7 @@
 #include "images/picture_win32.h"
 #include "skin/skin_text.h"
 #include "skin/skin_win32.h"
+#include "lyrics/lrc_writer.h"
 #include "lyrics/lyrics_document.h"
 #include "lyrics/lyrics_path.h"
 #include "lyrics/lyrics_reader.h"
@@ -148,6 +150,57 @@ SaveResult saveRecorderEdits(HWND owner) {
     formatSaveFailure(text, sizeof text, lyricsPath, lyricsWriteFailure());
     showError(owner, text);
     return kSaveFailed;
+}
+
+// The save dialog for the export, starting in the lyrics' folder with `path` proposed. Returns 1
+// with the chosen path in `path`, or 0 when cancelled.
+static int chooseLrcTarget(HWND owner, char *path, int32_t pathSize) {
+    char folder[kPathSize] = "";
+    copyTruncated(folder, sizeof folder, path);
+    const char *name = fileNamePart(path);
+    folder[name - path] = '\0';
+    char file[kPathSize] = "";
+    copyTruncated(file, sizeof file, name);
+    // The filter: its name and pattern, each ended by a zero, and a zero after the last.
+    char filter[128];
+    int32_t used = snprintf(filter, sizeof filter - 8, "%s", kTextLrcFilterName);
+    if (used < 0 || used >= (int32_t)sizeof filter - 8) used = 0;
+    memcpy(filter + used, "\0*.lrc\0\0", 8);
+    OPENFILENAMEA dialog;
+    memset(&dialog, 0, sizeof dialog);
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter;
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = sizeof file;
+    dialog.lpstrInitialDir = folder[0] ? folder : NULL;
+    dialog.lpstrTitle = kTextLrcExportTitle;
+    dialog.lpstrDefExt = "lrc";
+    dialog.Flags = OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    if (!GetSaveFileNameA(&dialog)) return 0;
+    file[sizeof file - 1] = '\0';
+    return file[0] != '\0' && copyWholePath(path, pathSize, file);
+}
+
+void exportLyricsAsLrc(HWND owner) {
+    if (!lyricsLoaded) return;
+    char target[kPathSize] = "";
+    if (!replaceExtension(target, sizeof target, lyricsPath, "lrc")) return;
+    if (!chooseLrcTarget(owner, target, sizeof target)) return;
+    if (GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES) {
+        char question[kPathSize + 100];
+        snprintf(question, sizeof question, kTextLrcReplaceQuestion, target);
+        if (MessageBoxA(owner, question, kTextBoxCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    }
+    if (writeLrcFile(lyrics, target)) {
+        char text[kPathSize + 64];
+        formatFileDone(text, sizeof text, kTextLrcExported, target);
+        showStatus(text);
+        return;
+    }
+    char text[kPathSize + 200];
+    snprintf(text, sizeof text, kTextLrcNotExported, target, lyricsWriteFailure());
+    showError(owner, text);
 }
 
 // The lyrics into their recovery file, by the same temporary-file replace as a save.

@@ -24,6 +24,10 @@ void renderRecorderFrame(VisModule *module);
 // lyrics loaded, nothing recorded) is no failure: nothing is shown and `modified` stays as it is.
 enum SaveResult { kSaveFailed = 0, kSaved = 1, kNothingToSave = 2 };
 SaveResult saveRecorderEdits(HWND owner);
+// The menu's LRC export: a save dialog proposing the lyrics' name ending in ".lrc", a question
+// before an existing file is replaced, then the file written by the save's temporary-file replace
+// and the outcome in the status bar, or a failure in an error box.
+void exportLyricsAsLrc(HWND owner);
 
 // At Quit: edits not saved yet are asked about as closing the window does (Yes saves them). Where
 // no question can be shown (the window is gone), or the save failed, the lyrics go to a recovery

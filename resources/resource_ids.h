@@ -29,6 +29,7 @@
 #define CMD_EDIT_TAG 40020
 #define CMD_EDIT_LYRICS 40021
 #define CMD_ALWAYS_ON_TOP 40022
+#define CMD_EXPORT_LRC 40023
 
 // Settings dialogs 102 and 116
 #define IDC_SETTINGS_USE_SOFT 1007

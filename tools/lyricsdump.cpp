@@ -1,13 +1,16 @@
 // lyricsdump: finds and reads the lyrics of a song exactly as the plug-in does, and prints the
-// document; with --write it saves it again as the recorder does.
+// document; with --write it saves it again as the recorder does; with --lrc it prints the lyrics
+// as the recorder's Enhanced LRC export writes them instead of the document, so that a folder of
+// songs converts in one loop (`for f in *.mp3; do lyricsdump --lrc "$f" > "${f%.*}.lrc"; done`).
 //
 //   lyricsdump [--recorder] [--lyrics-path DIR] [--default-font NAME] [--default-font-size N]
-//              [--title TEXT] [--write OUT] SONG_PATH
+//              [--title TEXT] [--write OUT] [--lrc] SONG_PATH
 //   lyricsdump --version    prints "lyricsdump <the plug-in's version>"
 //
 // Output: one field per line, TAB-separated, LF line ends, text bytes as they are (Shift-JIS). How
 // the file was read (format, encoding, characters replaced, word tags merged, rows dropped and
 // lines cut) goes to stderr.
+// Output of --lrc: the export's bytes (UTF-8, CR LF line ends) and nothing else.
 // Exit status: 0 lyrics loaded, 1 none found (or the save failed), 2 bad arguments.
 #include <fcntl.h>
 #include <io.h>
@@ -16,6 +19,7 @@
 #include <string.h>
 
 #include "lyrics/file_replace_win32.h"
+#include "lyrics/lrc_writer.h"
 #include "lyrics/lyrics_document.h"
 #include "lyrics/lyrics_lookup.h"
 #include "lyrics/lyrics_path.h"
@@ -32,12 +36,13 @@ struct Arguments {
     int32_t defaultFontSize = 32;
     const char *title = "";
     const char *writeTo = nullptr;
+    bool lrc = false;
     const char *song = nullptr;
 };
 
 int usage(const char *why) {
     fprintf(stderr, "lyricsdump: %s (usage: lyricsdump [--recorder] [--lyrics-path DIR] [--default-font NAME] "
-                    "[--default-font-size N] [--title TEXT] [--write OUT] SONG_PATH)\n", why);
+                    "[--default-font-size N] [--title TEXT] [--write OUT] [--lrc] SONG_PATH)\n", why);
     return 2;
 }
 
@@ -66,6 +71,8 @@ int parseArguments(int argc, char **argv, Arguments *args) {
             args->title = argv[++i];
         } else if (strcmp(a, "--write") == 0 && hasValue) {
             args->writeTo = argv[++i];
+        } else if (strcmp(a, "--lrc") == 0) {
+            args->lrc = true;
         } else if (a[0] == '-' && a[1] == '-') {
             return usage(hasValue ? "unknown option" : "option without its value");
         } else if (!args->song) {
@@ -122,6 +129,19 @@ void printDocument() {
     }
 }
 
+// The export on stdout, byte for byte as the recorder's menu writes it. Returns 1, or 0 (and
+// nothing printed) when it could not be made.
+int printLrcExport() {
+    char *bytes = (char *)malloc(kMaxLrcFileSize);
+    if (!bytes) return 0;
+    int32_t replaced = 0;
+    int32_t size = formatLrcFile(lyrics, bytes, kMaxLrcFileSize, &replaced);
+    if (size >= 0) fwrite(bytes, 1, (size_t)size, stdout);
+    free(bytes);
+    if (replaced > 0) fprintf(stderr, "lyricsdump: %d characters code page 932 does not hold written as U+FF1F\n", replaced);
+    return size >= 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -142,7 +162,11 @@ int main(int argc, char **argv) {
     ToolHost tool = {&args};
     SongHost host = {oneSong, songOf, titleOf, noLength, nullptr, &tool};
     loadLyricsForSong(host, 0, args.lyricsFolder, options);
-    printDocument();
+    if (args.lrc) {
+        if (lyricsLoaded && !printLrcExport()) return 1;
+    } else {
+        printDocument();
+    }
     fflush(stdout);
     if (lyricsLoaded) {
         // How the file was read, on the diagnostic stream so that the document above stays the
