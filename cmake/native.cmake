@@ -35,6 +35,8 @@ add_test(NAME include_layers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/t
 # Every variable that can change is named in the ownership table of docs/architecture.md.
 add_test(NAME state_ownership COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_state.py ${CMAKE_SOURCE_DIR})
 add_test(NAME state_ownership_check COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/check_state_test.py)
+# The user's guide names every key of the key rules and every option of the settings dialogs.
+add_test(NAME user_guide COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/guide_test.py)
 
 # Each tests/fuzz/NAME_fuzz.cpp is a libFuzzer target over the core, built with its own
 # coverage-instrumented copy of the core. The test run gives each two short runs with a fixed seed,

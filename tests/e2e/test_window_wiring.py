@@ -13,9 +13,9 @@ THREE_SONGS = ("playlist C:\\songs\\a.mp3|A|100\nplaylist C:\\songs\\b.mp3|B|200
 # The recorder on the song of the test folder, with its lyrics, playing at 2 s.
 RECORDER_SONG = "playlist $DIR\\a.mp3|a.mp3|240\nplay\npos 2000\ninit\nrender 3\n"
 
-HINT_TAG = "status 左クリックでタグを、Ctrl+左クリックで同じ場所に２つ目のタグを挿入します。"
+HINT_TAG = "status クリックか Enter でタグ、BS で取消、, . で微調整、P で再生します。"
 HINT_LOCKED = "status 歌詞をロックしています。"
-HINT_TRACKING = "status マウス追跡を記録しています。右クリックで行移動、ESC キーで追跡モードを解除します。"
+HINT_TRACKING = "status マウス追跡中です。右クリックで行移動、ESC キーで解除します。"
 
 
 def song_and_ini(ini=""):
