@@ -183,7 +183,10 @@ static int chooseLrcTarget(HWND owner, char *path, int32_t pathSize) {
 }
 
 void exportLyricsAsLrc(HWND owner) {
-    if (!lyricsLoaded) return;
+    if (!lyricsLoaded) {
+        showStatus(kTextWriteNoLyrics);
+        return;
+    }
     char target[kPathSize] = "";
     if (!replaceExtension(target, sizeof target, lyricsPath, "lrc")) return;
     if (!chooseLrcTarget(owner, target, sizeof target)) return;

@@ -167,8 +167,8 @@ def skin_positions():
 
 
 def lrc_export():
-    """The large ".moa" seeds behind the form byte that has them read as ".moa" again."""
-    return {name: b"\x00" + data for name, data in lyrics_moa().items()}
+    """The full ".moa" document behind the form byte that has it read as ".moa" again."""
+    return {"full_document.moa": b"\x00" + lyrics_moa()["full_document.moa"]}
 
 
 # Targets without generated seeds (jpeg_decode) run over their committed files only.
