@@ -70,7 +70,7 @@ void setRow(LyricsDocument &doc, int32_t row, const std::string &summary) {
     size_t bar = summary.find('|');
     std::string text = summary.substr(0, bar);
     snprintf(line.text, sizeof line.text, "%s", text.c_str());
-    for (int32_t k = 0; k < kTagSlots; k++) line.tags[k] = {kNoTime, 0};
+    for (int32_t k = 0; k < kWorkingSlots; k++) line.tags[k] = {kNoTime, 0};
     line.blankBefore = 0;
     size_t at = bar + 1;
     for (int32_t k = 0; at < summary.size() && k < kWorkingSlots; k++) {
