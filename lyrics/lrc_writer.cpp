@@ -4,30 +4,20 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "lyrics/bounded_output.h"
 #include "lyrics/lyrics_writer.h"
 #include "lyrics/text_encoding.h"
 #include "resources/texts.h"
 
 namespace {
 
-// An output buffer that refuses to grow past its end; `failed` records a refused append.
+// The export's bytes and the characters written as "？".
 struct LrcOutput {
-    char *bytes;
-    int32_t size;
-    int32_t used;
-    bool failed;
+    BoundedOutput buffer;
     int32_t replaced;
 };
 
-void appendAscii(LrcOutput &out, const char *text) {
-    int32_t count = (int32_t)strlen(text);
-    if (out.failed || count > out.size - out.used) {
-        out.failed = true;
-        return;
-    }
-    memcpy(out.bytes + out.used, text, (size_t)count);
-    out.used += count;
-}
+void appendAscii(LrcOutput &out, const char *text) { appendText(out.buffer, text); }
 
 // One character of document text in UTF-8. A line end inside a text (which no reader gives) is
 // written as a space, so that it cannot split the row.
@@ -39,7 +29,8 @@ void appendCharacter(LrcOutput &out, const char *text, int32_t at, int32_t lengt
         cp = 0xFF1F;  // "？", as the readers show a character they cannot hold
         out.replaced++;
     }
-    if (!out.failed && !appendUtf8(cp, out.bytes, out.size, &out.used)) out.failed = true;
+    BoundedOutput &b = out.buffer;
+    if (!b.failed && !appendUtf8(cp, b.bytes, b.size, &b.used)) b.failed = true;
 }
 
 void appendText(LrcOutput &out, const char *text, int32_t from, int32_t to) {
@@ -115,11 +106,11 @@ void appendRows(LrcOutput &out, const LyricsDocument &doc) {
 }  // namespace
 
 int32_t formatLrcFile(const LyricsDocument &doc, char *bytes, int32_t size, int32_t *replaced) {
-    LrcOutput out = {bytes, size, 0, false, 0};
+    LrcOutput out = {{bytes, size, 0, false}, 0};
     appendHeaders(out, doc.songInfo);
     appendRows(out, doc);
     if (replaced) *replaced = out.replaced;
-    return out.failed ? -1 : out.used;
+    return out.buffer.failed ? -1 : out.buffer.used;
 }
 
 int writeLrcFile(const LyricsDocument &doc, const char *path) {

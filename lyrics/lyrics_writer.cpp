@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "lyrics/bounded_output.h"
 #include "lyrics/disk_file.h"
 #include "lyrics/lyrics_path.h"
 #include "resources/texts.h"
@@ -16,27 +17,7 @@
 #define O_BINARY 0  // only Windows tells text files from binary ones
 #endif
 
-// An output buffer that refuses to grow past its end; `failed` records a refused append.
-struct Output {
-    char *bytes;
-    int32_t size;
-    int32_t used;
-    bool failed;
-};
-
-static void appendBytes(Output &out, const char *bytes, int32_t count) {
-    if (count <= 0) return;
-    if (out.failed || count > out.size - out.used) {
-        out.failed = true;
-        return;
-    }
-    memcpy(out.bytes + out.used, bytes, (size_t)count);
-    out.used += count;
-}
-
-static void appendText(Output &out, const char *text) { appendBytes(out, text, (int32_t)strlen(text)); }
-
-static void appendFormat(Output &out, const char *format, ...) {
+static void appendFormat(BoundedOutput &out, const char *format, ...) {
     char line[kMaxHeaderBytes];
     va_list args;
     va_start(args, format);
@@ -49,7 +30,7 @@ static void appendFormat(Output &out, const char *format, ...) {
     appendBytes(out, line, n);
 }
 
-static void appendTimeTag(Output &out, int32_t centiseconds) {
+static void appendTimeTag(BoundedOutput &out, int32_t centiseconds) {
     char tag[kMaxTimeTagLength + 1];
     int32_t length = formatTimeTag(tag, sizeof tag, (uint32_t)centiseconds * 10u);
     appendBytes(out, tag, length);
@@ -57,7 +38,7 @@ static void appendTimeTag(Output &out, int32_t centiseconds) {
 
 static const char kLineEnd[] = "\r\n";
 
-static void appendHeader(Output &out, const LyricsDocument &doc, const char *defaultFont) {
+static void appendHeader(BoundedOutput &out, const LyricsDocument &doc, const char *defaultFont) {
     appendText(out, kLineEnd);
     appendText(out, kLineEnd);
     struct {
@@ -89,7 +70,7 @@ static int32_t startTimeOf(const LyricsDocument &doc, int32_t row) {
 // Appends the text and in-line tags of `row` after its start tag; returns the slot at which the
 // walk ended (its time decides the blank line after a long gap). A walk that takes no tag ends at
 // slot 1, as for a line without in-line tags.
-static int32_t appendTaggedText(Output &out, LyricsDocument &doc, int32_t row) {
+static int32_t appendTaggedText(BoundedOutput &out, LyricsDocument &doc, int32_t row) {
     LyricLine &line = doc.lines[row];
     int32_t length = textLengthOf(line);
     if (line.tags[1].pos == 0) {
@@ -121,7 +102,7 @@ static int32_t appendTaggedText(Output &out, LyricsDocument &doc, int32_t row) {
     return taken > 0 ? taken : 1;
 }
 
-static void appendLyricLines(Output &out, LyricsDocument &doc) {
+static void appendLyricLines(BoundedOutput &out, LyricsDocument &doc) {
     for (int32_t row = 0; row < kMaxLines && doc.lines[row].tags[0].time != kNoTime; row++) {
         const LyricLine &line = doc.lines[row];
         if (line.blankBefore == 1) appendText(out, kLineEnd);
@@ -134,7 +115,7 @@ static void appendLyricLines(Output &out, LyricsDocument &doc) {
 }
 
 int32_t formatLyricsFile(LyricsDocument &doc, const char *defaultFont, char *bytes, int32_t size) {
-    Output out = {bytes, size, 0, false};
+    BoundedOutput out = {bytes, size, 0, false};
     appendHeader(out, doc, defaultFont);
     appendLyricLines(out, doc);
     return out.failed ? -1 : out.used;

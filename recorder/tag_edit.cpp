@@ -17,7 +17,7 @@
 
 StatusSink tagEditStatusSink;
 
-static void tellStatus(const char *text) {
+void tellEditStatus(const char *text) {
     if (tagEditStatusSink) tagEditStatusSink(text);
 }
 
@@ -36,10 +36,9 @@ int32_t currentLine(const EditTarget &edit) {
     return isRowInDocument(edit.doc, line) ? line : -1;
 }
 
-static void markBothSlotsDirty(const EditTarget &edit) { edit.slots[0].dirty = edit.slots[1].dirty = 1; }
+void markBothSlotsDirty(const EditTarget &edit) { edit.slots[0].dirty = edit.slots[1].dirty = 1; }
 
-// A slot above the start tag with position 0 is empty: it ends the line's tag list.
-static int isSlotInUse(const LyricLine &line, int32_t k) { return k == 0 || line.tags[k].pos != 0; }
+int isSlotInUse(const LyricLine &line, int32_t k) { return k == 0 || line.tags[k].pos != 0; }
 
 // A shifted time never goes below the start of the song: a negative time would be written as a
 // huge unsigned one.
@@ -190,7 +189,7 @@ int undoLast(const EditTarget &edit) {
 }
 
 int undoEdit(const EditTarget &edit) {
-    tellStatus(kTextUndone);
+    tellEditStatus(kTextUndone);
     return undoLast(edit);
 }
 
@@ -248,7 +247,7 @@ static void retimeWithUndo(const EditTarget &edit, int32_t line, int32_t slot, i
     TimeTag before[kWorkingSlots];
     copyWorkingSlots(before, row);
     if (withPreviousRow) moveClosingTagOfPreviousRow(edit.doc, line, row.tags[0].time, now, record);
-    tellStatus(kTextTagOverwritten);
+    tellEditStatus(kTextTagOverwritten);
     row.tags[slot].time = now;
     noteRowChanges(record, line, before, row);
     pushUndo(edit.state, record);
@@ -258,7 +257,7 @@ static void retimeWithUndo(const EditTarget &edit, int32_t line, int32_t slot, i
 static void tellLineFull() {
     char text[128];
     snprintf(text, sizeof text, kTextLineTagsFull, (int)kWorkingSlots);
-    tellStatus(text);
+    tellEditStatus(text);
 }
 
 // The new tag goes right after the `before` tags in front of it.
@@ -272,7 +271,7 @@ static int addTagAfter(const EditTarget &edit, int32_t line, int32_t before, int
     UndoRecord record = newRecord(Added, line, before, row.tags[before].pos, row.tags[before].time);
     TimeTag old[kWorkingSlots];
     copyWorkingSlots(old, row);
-    tellStatus(kTextTagAdded);
+    tellEditStatus(kTextTagAdded);
     int inserted = insertTag(edit.doc, line, slot, caret, now);
     noteRowChanges(record, line, old, row);
     pushUndo(edit.state, record);
@@ -402,7 +401,7 @@ int deleteTagAtPointer(const EditTarget &edit) {
     UndoRecord record = newRecord(Deleted, line, i, tag.pos, tag.time);
     TimeTag before[kWorkingSlots];
     copyWorkingSlots(before, edit.doc.lines[line]);
-    tellStatus(kTextTagDeleted);
+    tellEditStatus(kTextTagDeleted);
     deleteTag(edit.doc, line, i);
     edit.state.modified = 1;
     completeClosingTags(edit.doc, line, before, record);
@@ -453,7 +452,7 @@ int oneLineAdjust(const EditTarget &edit) {
     LyricLine &row = edit.doc.lines[nearest.line];
     TimeTag before[kWorkingSlots];
     copyWorkingSlots(before, row);
-    tellStatus(kTextOneLineAdjusted);
+    tellEditStatus(kTextOneLineAdjusted);
     shiftLine(row, nearest.delta);
     row.tags[0].time = now;
     noteRowChanges(record, nearest.line, before, row);
@@ -467,6 +466,6 @@ int allLinesAdjust(const EditTarget &edit) {
     if (nearest.line < 0) return 0;
     for (LyricLine &row : edit.doc.lines) shiftLine(row, nearest.delta);
     finishShift(edit);
-    tellStatus(kTextAllLinesAdjusted);
+    tellEditStatus(kTextAllLinesAdjusted);
     return 1;
 }

@@ -33,12 +33,18 @@ struct EditTarget {
     uint32_t posMs;
 };
 
-// ---- Shared with mouse tracking ----
+// ---- Shared with mouse tracking and timing by key ----
 
 // Now, in centiseconds.
 int32_t nowCs(const EditTarget &edit);
 // The document row shown in the current display row, or -1 when that row shows nothing.
 int32_t currentLine(const EditTarget &edit);
+// The text to tagEditStatusSink, when one is set.
+void tellEditStatus(const char *text);
+// Both line slots rendered again at the next frame (their tags changed).
+void markBothSlotsDirty(const EditTarget &edit);
+// A slot above the start tag with position 0 is empty: it ends the line's tag list.
+int isSlotInUse(const LyricLine &line, int32_t k);
 
 // ---- Slot primitives on row `line` of the document ----
 

@@ -13,18 +13,9 @@
 #include "recorder/recorder_frame.h"
 #include "resources/texts.h"
 
-static void tellStatus(const char *text) {
-    if (tagEditStatusSink) tagEditStatusSink(text);
-}
-
-// A slot above the start tag with position 0 is empty: it ends the line's tag list.
-static int isSlotInUse(const LyricLine &row, int32_t k) { return k == 0 || row.tags[k].pos != 0; }
-
 static int isTimedSlot(const LyricLine &row, int32_t k) {
     return k >= 0 && k < kWorkingSlots && isSlotInUse(row, k) && row.tags[k].time != kNoTime;
 }
-
-static void markBothSlotsDirty(const EditTarget &edit) { edit.slots[0].dirty = edit.slots[1].dirty = 1; }
 
 //-----------------------------------------------------------------------------
 // [SECTION] Units
@@ -165,20 +156,20 @@ static void sayTapped(int32_t line, int32_t time) {
     formatTimeTag(at, sizeof at, (uint32_t)time * 10u);
     char text[160];
     snprintf(text, sizeof text, kTextTapPlaced, (long)line + 1, at);
-    tellStatus(text);
+    tellEditStatus(text);
 }
 
 static void sayLineFull(int32_t line) {
     char text[200];
     snprintf(text, sizeof text, kTextTapLineFull, (long)line + 1);
-    tellStatus(text);
+    tellEditStatus(text);
 }
 
 int tapTag(const EditTarget &edit, int32_t offsetMs) {
     TapCursor at = tapCursorNow(edit);
     if (at.line < 0) return 0;
     if (isPastLastLine(edit, at.line)) {
-        tellStatus(kTextTapSongEnd);
+        tellEditStatus(kTextTapSongEnd);
         return 0;
     }
     LyricLine &row = edit.doc.lines[at.line];
@@ -220,13 +211,13 @@ static const UndoRecord *newestEdit(const RecorderState &state) {
 int takeBackTap(const EditTarget &edit) {
     const UndoRecord *newest = newestEdit(edit.state);
     if (!newest || newest->kind != Tapped) {
-        tellStatus(kTextNoTapToTakeBack);
+        tellEditStatus(kTextNoTapToTakeBack);
         return 0;
     }
     int32_t line = newest->line, pos = newest->pos;
     if (!undoLast(edit)) return 0;
     moveCursor(edit.state, line, pos);
-    tellStatus(kTextTapTakenBack);
+    tellEditStatus(kTextTapTakenBack);
     return 1;
 }
 
@@ -286,13 +277,13 @@ static void sayTime(const char *format, int32_t time) {
     formatTimeTag(at, sizeof at, (uint32_t)time * 10u);
     char text[160];
     snprintf(text, sizeof text, format, at);
-    tellStatus(text);
+    tellEditStatus(text);
 }
 
 int nudgeTag(const EditTarget &edit, int32_t deltaCs) {
     NudgedTag tag;
     if (!findNudgedTag(edit, &tag)) {
-        tellStatus(kTextNoTagToNudge);
+        tellEditStatus(kTextNoTagToNudge);
         return 0;
     }
     LyricLine &row = edit.doc.lines[tag.line];

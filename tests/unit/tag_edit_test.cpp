@@ -7,48 +7,21 @@
 #include "display/line_slot.h"
 #include "recorder/recorder_frame.h"
 #include "resources/texts.h"
+#include "tests/unit/edit_target_fixture.h"
 #include "tests/unit/lyrics_test_support.h"
 #include "tests/unit/player_test_song.h"
 
 // Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
 namespace tag_edit_test {
 
-static std::string lastStatus;
-static int statusCount;
-
-static void captureStatus(const char *text) {
-    lastStatus = text;
-    statusCount++;
-}
-
-class TagEdit : public ::testing::Test {
+class TagEdit : public EditTargetTest {
   protected:
-    void SetUp() override {
-        clearTestSong(doc);
-        state = RecorderState{};
-        slots[0] = LineSlot{};
-        slots[1] = LineSlot{};
-        slots[1].line = 1;
-        posMs = 0;
-        tagEditStatusSink = captureStatus;
-        lastStatus.clear();
-        statusCount = 0;
-    }
-    void TearDown() override { tagEditStatusSink = nullptr; }
-
-    EditTarget edit() { return EditTarget{doc, state, slots, posMs}; }
-
     void at(int32_t row, int32_t caret, int32_t cs) {
         state.currentRow = row;
         state.caretPos = caret;
         posMs = (uint32_t)cs * 10u;
     }
     std::string row(int r) { return rowSummary(doc.lines[r]); }
-
-    LyricsDocument doc;
-    RecorderState state;
-    LineSlot slots[2];
-    uint32_t posMs = 0;
 };
 
 TEST_F(TagEdit, PlacingAtTheCaretAddsOrOverwritesAndZRevertsIt) {

@@ -7,14 +7,11 @@
 
 #include "recorder/recorder_frame.h"
 #include "resources/texts.h"
+#include "tests/unit/edit_target_fixture.h"
 #include "tests/unit/lyrics_test_support.h"
 #include "tests/unit/player_test_song.h"
 
 namespace tap_timing_test {
-
-static std::string lastStatus;
-
-static void captureStatus(const char *text) { lastStatus = text; }
 
 // Shift-JIS bytes: "a" and "i" in hiragana, the full-width space, "me" in katakana (its trail
 // byte 0x81 is itself a lead byte) and half-width katakana "a".
@@ -54,33 +51,14 @@ TEST(UnitEnd, WordsAndCharactersTakeTheSpacesAfterThem) {
         EXPECT_EQ(unitEnd(c.text, (int32_t)strlen(c.text), c.pos), c.end) << c.text << " at " << c.pos;
 }
 
-class TapTiming : public ::testing::Test {
+class TapTiming : public EditTargetTest {
   protected:
-    void SetUp() override {
-        clearTestSong(doc);
-        state = RecorderState{};
-        slots[0] = LineSlot{};
-        slots[1] = LineSlot{};
-        slots[1].line = 1;
-        posMs = 0;
-        tagEditStatusSink = captureStatus;
-        lastStatus.clear();
-    }
-    void TearDown() override { tagEditStatusSink = nullptr; }
-
-    EditTarget edit() { return EditTarget{doc, state, slots, posMs}; }
-
     void untimed(int row, const char *text) { setTestLine(doc, row, text, {{kNoTime, 0}}); }
 
     int tapAt(uint32_t ms, int32_t offset = 0) {
         posMs = ms;
         return tapTag(edit(), offset);
     }
-
-    LyricsDocument doc;
-    RecorderState state;
-    LineSlot slots[2];
-    uint32_t posMs;
 };
 
 TEST_F(TapTiming, TapsTimeTheStartEachUnitTheEndAndThenTheNextLine) {
