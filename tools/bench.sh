@@ -9,16 +9,20 @@
 # three font sizes (and over an animation), each frame timed by the wall clock in rounds: the
 # median, 99th percentile and worst frame, where the worst spent its time, and the frames by what
 # they did (line changes, the title curtain, seeks apart), against the copy of the same run.
+# `tools/bench.sh frames` runs the frames' part alone.
 set -euo pipefail
+only=${1:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash tools/setup.sh >/dev/null
 SKIP_SETUP=1 bash tools/build.sh >/dev/null
 cmake --build build/mingw --target vis_karaoke_bench bench_lyrics bench_pictures bench_skin_region bench_taps >/dev/null
+if [ "$only" != frames ]; then
 echo "== plug-in size (the DLL users get: stripped, C and C++ run-times and libjpeg linked in)"
 size=$(stat -c %s build/mingw/vis_karaoke.dll)
 awk -v size="$size" 'BEGIN { printf "%-34s %8d bytes = %6.1f KiB  goal <= 1024 KiB: %s\n", "vis_karaoke.dll",
   size, size / 1024, size <= 1048576 ? "met" : "NOT met" }'
+fi
 source tools/wine_env.sh
 start_wine_env
 trap stop_wine_env EXIT
@@ -134,6 +138,7 @@ for run, l in songs:
         print("  %-28s %5d frames  median %5.2f x  max %6.2f x at %s ms%s" % (m.group(2), int(m.group(3)),
               ratio(run, m.group(4)), ratio(run, m.group(5)), m.group(6), goal))
 PY
+[ "$only" != frames ] || exit 0
 echo "== skin window shape (runs against pixel by pixel; the noise skin takes a minute or two)"
 (cd build/mingw && timeout 900 wine bench_skin_region.exe)
 echo "== background pictures (a JPEG fitted into 640x480x16 against the library's own decode of the same file)"
