@@ -100,14 +100,15 @@ for name, n in sorted(alloc.items()):
     if name.startswith("steady"):
         print("%-34s %8d heap allocations in the whole run  goal 0: %s" % (name, n, "met" if n == 0 else "NOT met"))
 
-# The songs played through: each figure against the wall time of the full-screen copy of its own run.
-print("-- songs played through (wall time per frame, the median of its rounds; x a 640x480 copy of the same run)")
+# The songs played through: each figure against the wall time of a full-screen presentation copy
+# (the clean background onto the whole screen) timed in the same run, before and after the songs.
+print("-- songs played through (wall time per frame, the median of its rounds; x a full-screen presentation copy of the same run)")
 run_copy, songs = {}, []
 run = ""
 for l in lines:
     if l.startswith("run "):
         run = l[4:]
-    m = re.match(r"bench copy \d+ copies: ([\d.]+) us wall", l)
+    m = re.match(r"bench screencopy-s\d \d+ frames: ([\d.]+) us wall", l)
     if m:
         run_copy.setdefault(run, []).append(float(m.group(1)))
     if l.startswith("bench song "):
