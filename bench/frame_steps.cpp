@@ -13,13 +13,24 @@
 #include "images/animation_win32.h"
 #include "player/player_frame_win32.h"
 #include "player/player_overlay_win32.h"
+#include "player/player_slot.h"
+#include "player/prepared_lines_win32.h"
 
-enum FrameStep { kStepEvents, kStepSongChange, kStepAnimation, kStepLineText, kStepOverlay, kStepCopies, kStepCount };
-static const char *const kStepNames[kStepCount] = {"frame events", "song change", "animation",
-                                                   "line text",    "overlay",     "copies"};
+enum FrameStep {
+    kStepEvents,
+    kStepSongChange,
+    kStepAnimation,
+    kStepLineText,
+    kStepPreparing,
+    kStepOverlay,
+    kStepCopies,
+    kStepCount
+};
+static const char *const kStepNames[kStepCount] = {"frame events", "song change", "animation", "line text",
+                                                   "preparing",    "overlay",     "copies"};
 static LONGLONG spent[kStepCount];
 static int depth;
-static int lineTexts;
+static int linesPlaced, prepareSteps;
 
 static LONGLONG ticksNow() {
     LARGE_INTEGER now;
@@ -41,8 +52,12 @@ int __real__Z15readFrameEventsP9VisModule18PositionCorrection(VisModule *module,
 int __real__Z14loadSongLyricsP9VisModulei10ReaderMode(VisModule *module, int32_t index, ReaderMode mode);
 int __real__Z18loadPlayerPicturesP9VisModule(VisModule *module);
 IDirectDrawSurface *__real__Z18stepAnimationFramej(uint32_t posMs);
-void __real__Z15drawLineVersionP5HDC__iPKcimmm(HDC dc, int32_t top, const char *text, int32_t length,
-                                               COLORREF outer, COLORREF inner, COLORREF face);
+void __real__Z17drawLineTextCallsP5HDC__PKiPKciRK11LineColoursii(HDC dc, const int32_t tops[2], const char *text,
+                                                                 int32_t length, const LineColours &colours,
+                                                                 int32_t from, int32_t to);
+int __real__Z17prepareLinesAheadv();
+void __real__Z15measureSlotLineR8LineSlotRK9LyricLinePFiPvPKciES4_(LineSlot &slot, const LyricLine &line,
+                                                                  MeasureTextFn measure, void *context);
 void __real__Z15drawInfoOverlayP18IDirectDrawSurfaceji(IDirectDrawSurface *target, uint32_t posMs, int32_t state);
 HRESULT __real__Z11blitClippedP18IDirectDrawSurfaceiiS0_iiiim(IDirectDrawSurface *target, int x, int y,
                                                               IDirectDrawSurface *source, int left, int top,
@@ -70,11 +85,25 @@ IDirectDrawSurface *__wrap__Z18stepAnimationFramej(uint32_t posMs) {
     return __real__Z18stepAnimationFramej(posMs);
 }
 
-void __wrap__Z15drawLineVersionP5HDC__iPKcimmm(HDC dc, int32_t top, const char *text, int32_t length,
-                                               COLORREF outer, COLORREF inner, COLORREF face) {
+void __wrap__Z17drawLineTextCallsP5HDC__PKiPKciRK11LineColoursii(HDC dc, const int32_t tops[2], const char *text,
+                                                                 int32_t length, const LineColours &colours,
+                                                                 int32_t from, int32_t to) {
     TimedStep t(kStepLineText);
-    lineTexts++;
-    __real__Z15drawLineVersionP5HDC__iPKcimmm(dc, top, text, length, outer, inner, face);
+    __real__Z17drawLineTextCallsP5HDC__PKiPKciRK11LineColoursii(dc, tops, text, length, colours, from, to);
+}
+
+int __wrap__Z17prepareLinesAheadv() {
+    TimedStep t(kStepPreparing);
+    int steps = __real__Z17prepareLinesAheadv();
+    prepareSteps += steps;
+    return steps;
+}
+
+// Every line that enters a slot is measured there, drawn then or prepared before.
+void __wrap__Z15measureSlotLineR8LineSlotRK9LyricLinePFiPvPKciES4_(LineSlot &slot, const LyricLine &line,
+                                                                  MeasureTextFn measure, void *context) {
+    linesPlaced++;
+    __real__Z15measureSlotLineR8LineSlotRK9LyricLinePFiPvPKciES4_(slot, line, measure, context);
 }
 
 void __wrap__Z15drawInfoOverlayP18IDirectDrawSurfaceji(IDirectDrawSurface *target, uint32_t posMs, int32_t state) {
@@ -111,7 +140,8 @@ __declspec(dllexport) int __cdecl karaokeFrameSteps(double *seconds, const char 
     return n;
 }
 
-// What the frame since the last call did: "line" (a line was drawn into its bands), "curtain"
+// What the frame since the last call did: "line" (a line entered its slot), "prepare" (lines were
+// prepared ahead), "curtain"
 // (the title curtain moved), "picture" (another animation frame came into force), joined by "+",
 // else "steady". A call with no room only takes note of the present state. Returns 1.
 __declspec(dllexport) int __cdecl karaokeFrameKind(char *out, int size) {
@@ -120,9 +150,10 @@ __declspec(dllexport) int __cdecl karaokeFrameKind(char *out, int size) {
     IDirectDrawSurface *frameNow = shownFrameOr(backgroundSurface);
     if (out && size > 0) {
         out[0] = 0;
-        const char *names[3];
+        const char *names[4];
         int n = 0;
-        if (lineTexts) names[n++] = "line";
+        if (linesPlaced) names[n++] = "line";
+        if (prepareSteps) names[n++] = "prepare";
         if (titleCurtainOn != curtainOn || titleCurtainX != curtainX) names[n++] = "curtain";
         if (frameNow != frame) names[n++] = "picture";
         if (!n) names[n++] = "steady";
@@ -131,7 +162,7 @@ __declspec(dllexport) int __cdecl karaokeFrameKind(char *out, int size) {
             snprintf(out + used, size - used, "%s%s", i ? "+" : "", names[i]);
         }
     }
-    lineTexts = 0;
+    linesPlaced = prepareSteps = 0;
     curtainX = titleCurtainX;
     curtainOn = titleCurtainOn;
     frame = frameNow;

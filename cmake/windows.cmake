@@ -48,7 +48,9 @@ target_link_options(vis_karaoke_bench PRIVATE ${winlink} -Wl,--enable-stdcall-fi
                     -Wl,--wrap=_Z15readFrameEventsP9VisModule18PositionCorrection
                     -Wl,--wrap=_Z14loadSongLyricsP9VisModulei10ReaderMode
                     -Wl,--wrap=_Z18loadPlayerPicturesP9VisModule -Wl,--wrap=_Z18stepAnimationFramej
-                    -Wl,--wrap=_Z15drawLineVersionP5HDC__iPKcimmm
+                    -Wl,--wrap=_Z17drawLineTextCallsP5HDC__PKiPKciRK11LineColoursii
+                    -Wl,--wrap=_Z17prepareLinesAheadv
+                    -Wl,--wrap=_Z15measureSlotLineR8LineSlotRK9LyricLinePFiPvPKciES4_
                     -Wl,--wrap=_Z15drawInfoOverlayP18IDirectDrawSurfaceji
                     -Wl,--wrap=_Z11blitClippedP18IDirectDrawSurfaceiiS0_iiiim
                     -Wl,--wrap=_Z15fillSurfaceRectP18IDirectDrawSurfaceiiiim)

@@ -1,15 +1,19 @@
 #include "display/line_versions_win32.h"
 
+void drawLineTextCalls(HDC dc, const int32_t tops[2], const char *text, int32_t length, const LineColours &colours,
+                       int32_t from, int32_t to) {
+    for (int32_t i = from; i < to; i++) {
+        LineTextCall call = lineTextCall(i);
+        SetTextColor(dc, colours.rings[call.version][call.ring]);
+        TextOutA(dc, call.dx, tops[call.version] + call.dy, text, length);
+    }
+}
+
 void drawLineVersion(HDC dc, int32_t top, const char *text, int32_t length, COLORREF outer, COLORREF inner,
                      COLORREF face) {
-    SetTextColor(dc, outer);
-    for (int x = 0; x <= 4; x++)
-        for (int y = 0; y <= 4; y++) TextOutA(dc, x, top + y, text, length);
-    SetTextColor(dc, inner);
-    for (int x = 1; x <= 3; x++)
-        for (int y = 1; y <= 3; y++) TextOutA(dc, x, top + y, text, length);
-    SetTextColor(dc, face);
-    TextOutA(dc, 2, top + 2, text, length);
+    const LineColours colours = {{{outer, inner, face}, {outer, inner, face}}};
+    const int32_t tops[2] = {top, top};
+    drawLineTextCalls(dc, tops, text, length, colours, 0, kVersionTextCalls);
 }
 
 int32_t measureTextWithDc(void *dc, const char *bytes, int32_t count) {

@@ -1,11 +1,22 @@
-// The two versions of a lyric line that both displays render once per line: unsung (A colours)
-// and sung (B colours), each with a two-ring outline around the face.
+// Drawing the two versions of a lyric line that both displays render once per line (the order of
+// the text calls: display/line_versions.h).
 #pragma once
 #include <windows.h>
 #include <stdint.h>
 
-// Draws the text at band row `top`: a 5 x 5 block of the outer colour, a 3 x 3 block of the inner
-// colour and the face, so the face gets a 1-pixel inner and a 1-pixel outer edge.
+#include "display/line_versions.h"
+
+// The colours of a line's two versions: [version][ring].
+struct LineColours {
+    COLORREF rings[2][kRingCount];
+};
+
+// Text calls from .. to - 1 of a line, version v at band row tops[v], in the font selected into
+// `dc` (background transparent).
+void drawLineTextCalls(HDC dc, const int32_t tops[2], const char *text, int32_t length, const LineColours &colours,
+                       int32_t from, int32_t to);
+
+// One version whole at band row `top`.
 void drawLineVersion(HDC dc, int32_t top, const char *text, int32_t length, COLORREF outer, COLORREF inner,
                      COLORREF face);
 

@@ -24,6 +24,7 @@
 #include "display/screen_areas.h"
 #include "display/surface_win32.h"
 #include "player/player_screen_win32.h"
+#include "player/prepared_lines_win32.h"
 #include "host/host_link_win32.h"
 #include "host/module_state.h"
 #include "images/animation_win32.h"
@@ -79,6 +80,7 @@ static void resetScreen() {
     blitClipped(primarySurface, 0, 0, clean, 0, 0, screenWidth(), screenHeight(), kBlitPlain);
     blitClipped(backBuffer, 0, 0, clean, 0, 0, screenWidth(), screenHeight(), kBlitPlain);
     fillSurfaceRect(lyricSurface, 0, 0, screenWidth(), kLyricSurfaceClearRows, 0);
+    forgetSlotBandsDrawn();
 }
 
 typedef TextOrigin (*TitlePlacement)(int32_t line, int32_t cx, int32_t cy, int32_t screenWidth,
@@ -131,6 +133,7 @@ static void changePlayerSong(VisModule *module, int withTitleScreen) {
     readPlayerSettings(module);
     lyricFontHeight = playerFontHeight(lyrics.fontSize);
     createSongFont();
+    forgetPreparedLines();
     renderOverlayTexts();
     freeAnimation();
     if (loadPlayerPictures(module) == kPicturesDisplayLost) return;
@@ -142,7 +145,7 @@ static void changePlayerSong(VisModule *module, int withTitleScreen) {
 }
 
 //-----------------------------------------------------------------------------
-// [SECTION] Rendering a line (GDI, only when a line enters its slot)
+// [SECTION] Rendering a line (when a line enters its slot)
 //-----------------------------------------------------------------------------
 
 
@@ -151,17 +154,14 @@ static void changePlayerSong(VisModule *module, int withTitleScreen) {
 static HFONT selectFittingFont(HDC dc, const char *text, int32_t length) {
     if (measureTextWithDc(dc, text, length) <= screenWidth()) return NULL;
     for (int32_t height = lyricFontHeight - 1; height >= kMinLyricFontHeight; height--) {
-        HFONT smaller = createPlainFont(lyrics.fontName, height, FW_MEDIUM, 0);
-        if (!smaller) continue;
-        SelectObject(dc, smaller);
-        if (measureTextWithDc(dc, text, length) <= screenWidth()) return smaller;
-        SelectObject(dc, lyricFont);
-        DeleteObject(smaller);
+        HFONT smaller = tryFittingFont(dc, lyrics.fontName, text, length, height, screenWidth());
+        if (smaller) return smaller;
     }
     return NULL;
 }
 
-static void eraseSlotBand(int s) {
+// The slot's rows on the screen show what is under the line again.
+static void eraseSlotOnScreen(int s) {
     int32_t fs = lyricFontHeight;
     int32_t y = slotScreenRow(fs, s, screenHeight());
     int32_t rows = rowsOnScreen(y, fs + kBandMargin, screenHeight());
@@ -169,14 +169,17 @@ static void eraseSlotBand(int s) {
         blitClipped(backBuffer, 0, y, currentFrameSurface(), 0, y, screenWidth(), y + rows, kBlitPlain);
     else
         blitClipped(primarySurface, 0, y, backgroundSurface, 0, y, screenWidth(), y + rows, kBlitPlain);
-    int32_t top = bandTop(fs, 2 * s);
-    fillSurfaceRect(lyricSurface, 0, top, screenWidth(), top + slotBandsHeight(fs), 0);
 }
 
+// The line entering slot s: its two versions from the lines prepared ahead, or drawn now.
 static void renderPlayerSlotLine(int s) {
     LineSlot &slot = lineSlots[s];
     slot.dirty = 0;
-    eraseSlotBand(s);
+    eraseSlotOnScreen(s);
+    if (!isSlotIdle(slot, lyrics) && placePreparedLine(s)) return;
+    int32_t top = bandTop(lyricFontHeight, 2 * s);
+    fillSurfaceRect(lyricSurface, 0, top, screenWidth(), top + slotBandsHeight(lyricFontHeight), 0);
+    noteSlotBandsCleared(s);
     if (isSlotIdle(slot, lyrics)) {
         memset(slot.segmentWidth, 0, sizeof slot.segmentWidth);
         slot.lineWidth = slot.segment = slot.wipedWidth = 0;
@@ -190,11 +193,10 @@ static void renderPlayerSlotLine(int s) {
     HFONT shrunk = selectFittingFont(dc, line.text, length);
     SetBkColor(dc, 0);
     SetBkMode(dc, TRANSPARENT);
-    drawLineVersion(dc, bandTop(lyricFontHeight, 2 * s), line.text, length, settings.FontColorA1,
-                    settings.FontColorA2, settings.FontColorA3);
-    drawLineVersion(dc, bandTop(lyricFontHeight, 2 * s + 1), line.text, length, settings.FontColorB1,
-                    settings.FontColorB2, settings.FontColorB3);
+    const int32_t tops[2] = {top, bandTop(lyricFontHeight, 2 * s + 1)};
+    drawLineTextCalls(dc, tops, line.text, length, playerLineColours(), 0, kLineTextCalls);
     measureSlotLine(slot, line, measureTextWithDc, dc);
+    noteSlotLineDrawn(s);
     SelectObject(dc, previous);
     if (shrunk) DeleteObject(shrunk);
     lyricSurface->ReleaseDC(dc);
@@ -357,6 +359,7 @@ void renderPlayerFrame(VisModule *module) {
 
     IDirectDrawSurface *target = frameTarget();
     for (int s = 0; s < 2; s++) stepPlayerSlot(target, s);
+    prepareLinesAhead();
     if (infoOverlayOn) drawInfoOverlay(target, playPosMs, hostPlayState);
     if (settings.AnimMode) {
         presentBackBuffer();
@@ -487,6 +490,7 @@ void initPlayerFrame() {
     blitClipped(primarySurface, 0, 0, backgroundSurface, 0, 0, screenWidth(), screenHeight(), kBlitPlain);
     blitClipped(backBuffer, 0, 0, backgroundSurface, 0, 0, screenWidth(), screenHeight(), kBlitPlain);
     createPlayerFonts(settings.DefaultFont);
+    initPreparedLines();
     initPlayerOverlay();
     windowDC = GetDC(mainWindow);
     stockFont = windowDC ? (HFONT)SelectObject(windowDC, titleFont) : NULL;
@@ -497,11 +501,13 @@ void quitPlayerFrame() {
     if (windowDC) ReleaseDC(mainWindow, windowDC);
     windowDC = NULL;
     stockFont = NULL;
+    quitPreparedLines();
     deletePlayerFonts();
     quitPlayerOverlay();
 }
 
 void restorePlayerFrame(VisModule *module) {
     restoreSurfaces(module);
+    forgetSlotBandsDrawn();
     restorePlayerOverlay();
 }

@@ -16,7 +16,12 @@ import traceback
 PREFIX = os.environ.get("WINEPREFIX", "")
 BUILD = os.environ.get("KARAOKE_BUILD", "build/mingw")
 HOST_TIMEOUT = 90
-WINE_ENV = dict(os.environ, WINEDEBUG="-all", LC_ALL="ja_JP.UTF-8")
+
+
+def wine_env():
+    """The environment of a Wine program: the test's as it is at the call, Wine's messages off,
+    Japanese text."""
+    return dict(os.environ, WINEDEBUG="-all", LC_ALL="ja_JP.UTF-8")
 
 
 def win_dir(name):
@@ -100,9 +105,9 @@ class Run:
 
 
 def run_host(name, script, module=0, desktop=True, realtime=False, keep=False, setup=None,
-             timeout=HOST_TIMEOUT - 10):
+             timeout=HOST_TIMEOUT - 10, env=None):
     """Runs `script` (text; `$DIR` stands for the test folder's Windows path) in the host, which
-    ends the run itself after `timeout` seconds."""
+    ends the run itself after `timeout` seconds; `env`: variables of this run's environment."""
     if keep:
         unix, win = win_dir(name)
     else:
@@ -110,7 +115,7 @@ def run_host(name, script, module=0, desktop=True, realtime=False, keep=False, s
     if setup:
         setup(unix)
     cmd = host_command(unix, win, script, win + "\\vis_karaoke.dll", module, desktop, realtime, timeout)
-    subprocess.run(cmd, env=WINE_ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(cmd, env=dict(wine_env(), **(env or {})), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return read_run(unix, win)
 
 
@@ -154,7 +159,7 @@ def run_wine(args, timeout=60):
     through files, not pipes: the first program of a run starts Wine's own services, which keep a
     pipe open after the program ended."""
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        result = subprocess.run(["timeout", str(timeout), "wine"] + list(args), env=WINE_ENV, stdout=out,
+        result = subprocess.run(["timeout", str(timeout), "wine"] + list(args), env=wine_env(), stdout=out,
                                 stderr=err)
         out.seek(0)
         err.seek(0)

@@ -60,12 +60,8 @@ def run(name, anim, whole):
         steps += "select %d\nplay\npos 0\nrender 2\n" % i
         for label, sequence in SEQUENCES:
             steps += sequence + "capture $DIR\\s%d_%s.bmp\n" % (i, label)
-    if whole:
-        os.environ["KARAOKE_DRAW_WHOLE"] = "1"
-    try:
-        return run_host(name, playlist + "select 0\nplay\ninit\n" + steps + "quit\n", setup=setup)
-    finally:
-        os.environ.pop("KARAOKE_DRAW_WHOLE", None)
+    return run_host(name, playlist + "select 0\nplay\ninit\n" + steps + "quit\n", setup=setup,
+                    env={"KARAOKE_DRAW_WHOLE": "1" if whole else "0"})
 
 
 def first_difference(a, b):

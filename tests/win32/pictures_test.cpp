@@ -18,6 +18,7 @@
 #include "images/picture_win32.h"
 #include "resources/texts.h"
 #include "tests/unit/jpeg_test_support.h"
+#include "tests/win32/test_surface.h"
 
 // Each test file keeps its helpers in a namespace of its own: the files are compiled in batches.
 namespace pictures_test {
@@ -28,26 +29,9 @@ enum { kWidth = 640, kHeight = 480 };
 
 IDirectDraw *testDraw;
 
-// A 640 x 480 surface of 16-bit 5-6-5 pixels in system memory, whatever the screen's format.
 int createTestSurface(IDirectDrawSurface **where, int width, int height) {
-    DDSURFACEDESC desc;
-    memset(&desc, 0, sizeof desc);
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    desc.dwWidth = width;
-    desc.dwHeight = height;
-    desc.ddpfPixelFormat.dwSize = sizeof desc.ddpfPixelFormat;
-    desc.ddpfPixelFormat.dwFlags = DDPF_RGB;
-    desc.ddpfPixelFormat.dwRGBBitCount = 16;
-    desc.ddpfPixelFormat.dwRBitMask = 0xF800;
-    desc.ddpfPixelFormat.dwGBitMask = 0x07E0;
-    desc.ddpfPixelFormat.dwBBitMask = 0x001F;
-    if (testDraw->CreateSurface(&desc, where, NULL) != DD_OK) {
-        *where = NULL;
-        return 0;
-    }
-    return 1;
+    *where = create565Surface(testDraw, width, height);
+    return *where != NULL;
 }
 
 HRESULT fillRect(IDirectDrawSurface *surface, int left, int top, int right, int bottom, DWORD colour) {
