@@ -30,6 +30,10 @@ int isPreparationOf(const LinePreparation &p, int32_t row, const LyricsDocument 
     return memcmp(p.text, doc.lines[row].text, sizeof p.text) == 0;
 }
 
+int32_t prepareStepCost(const LinePreparation &p) {
+    return p.stage == kPrepareFitting ? kPrepareStepsPerFrame : 1;
+}
+
 void noteLineWidth(LinePreparation &p, int32_t width, int32_t screenWidth, int32_t fontHeight) {
     if (width <= screenWidth) {
         p.stage = kPrepareText;

@@ -11,7 +11,8 @@
 
 enum {
     kNoPreparedRow = -1,
-    // The steps of all preparations in one frame: a text call, or one font height tried.
+    // The steps of all preparations in one frame: text calls; one font height tried (a new size
+    // of the face, its glyphs made) takes a frame's steps alone.
     kPrepareStepsPerFrame = 4,
 };
 
@@ -60,6 +61,9 @@ void noteSlotBands(SlotBands &b, const LineSlot &slot, const LyricsDocument &doc
 void forgetSlotBands(SlotBands &b);
 // 1 when the bands hold the slot's line as the row is now: its widths are then put back.
 int takeSlotBands(const SlotBands &b, LineSlot &slot, const LyricsDocument &doc);
+
+// The share of a frame's steps the next step of `p` takes.
+int32_t prepareStepCost(const LinePreparation &p);
 
 // The steps' results: the line's width in the song's font against the screen's; whether the
 // height tried fits; text calls drawn.

@@ -169,9 +169,13 @@ int prepareLinesAhead() {
     int first = firstSlotToPrepare(rows), steps = 0;
     for (int k = 0; k < 2 && steps < kPrepareStepsPerFrame; k++) {
         int s = k == 0 ? first : 1 - first;
-        if (preparations[s].stage == kPrepareDone) continue;
+        LinePreparation &p = preparations[s];
+        if (p.stage == kPrepareDone) continue;
         selectPreparedFont(s);
-        for (; steps < kPrepareStepsPerFrame && preparations[s].stage != kPrepareDone; steps++) takePrepareStep(s);
+        while (p.stage != kPrepareDone && (steps == 0 || steps + prepareStepCost(p) <= kPrepareStepsPerFrame)) {
+            steps += prepareStepCost(p);
+            takePrepareStep(s);
+        }
     }
     return steps;
 }

@@ -51,6 +51,7 @@ TEST(PreparedLines, StagesOfALine) {
     EXPECT_EQ(p.stage, kPrepareStart);
     noteLineWidth(p, 640, 640, 110);  // fits the screen exactly: the song's font
     EXPECT_EQ(p.stage, kPrepareText);
+    EXPECT_EQ(prepareStepCost(p), 1);
     EXPECT_EQ(p.shrunk, 0);
     noteTextCalls(p, kLineTextCalls - 1);
     EXPECT_EQ(p.stage, kPrepareText);
@@ -61,6 +62,7 @@ TEST(PreparedLines, StagesOfALine) {
     startPreparation(p, 2, song);
     noteLineWidth(p, 641, 640, 110);
     EXPECT_EQ(p.stage, kPrepareFitting);
+    EXPECT_EQ(prepareStepCost(p), kPrepareStepsPerFrame);  // a new size of the face: a frame's steps
     EXPECT_EQ(p.fitHeight, 109);
     noteFittingTry(p, 0);
     EXPECT_EQ(p.fitHeight, 108);
