@@ -95,7 +95,7 @@ if "steady-recorder" in cost:
     show("recorder steady frame", cost["steady-recorder"], cost["steady"], "the player's steady frame", 1.5)
 if "linechange-110" in cost:
     v = cost["linechange-110"]
-    print("%-34s %8.1f us  goal < 25000 us (one frame interval): %s" % ("line change, font 110", v, "met" if v < 25000 else "NOT met"))
+    print("%-34s %8.1f us  goal < 25000 us (one frame interval): %s" % ("seek, both lines drawn, font 110", v, "met" if v < 25000 else "NOT met"))
 for name, n in sorted(alloc.items()):
     if name.startswith("steady"):
         print("%-34s %8d heap allocations in the whole run  goal 0: %s" % (name, n, "met" if n == 0 else "NOT met"))
