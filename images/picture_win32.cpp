@@ -69,15 +69,21 @@ static int surfacePixelFormat(IDirectDrawSurface *surface, PixelFormat *format) 
     return 1;
 }
 
-int decodeJpegToSurface(FILE *stream, IDirectDrawSurface *surface, int32_t width, int32_t height) {
+int lockSurfacePixels(IDirectDrawSurface *surface, DDSURFACEDESC *desc, PixelBuffer *pixels) {
     PixelFormat format;
-    if (!stream || !surface || !surfacePixelFormat(surface, &format)) return 0;
+    if (!surface || !surfacePixelFormat(surface, &format)) return 0;
+    memset(desc, 0, sizeof *desc);
+    desc->dwSize = sizeof *desc;
+    if (surface->Lock(NULL, desc, DDLOCK_WAIT, NULL) != DD_OK) return 0;
+    *pixels = {(unsigned char *)desc->lpSurface, (int32_t)desc->lPitch, (int32_t)desc->dwWidth,
+               (int32_t)desc->dwHeight, format};
+    return 1;
+}
+
+int decodeJpegToSurface(FILE *stream, IDirectDrawSurface *surface, int32_t width, int32_t height) {
     DDSURFACEDESC desc;
-    memset(&desc, 0, sizeof desc);
-    desc.dwSize = sizeof desc;
-    if (surface->Lock(NULL, &desc, DDLOCK_WAIT, NULL) != DD_OK) return 0;
-    JpegTarget target = {width, height, {(unsigned char *)desc.lpSurface, (int32_t)desc.lPitch,
-                                         (int32_t)desc.dwWidth, (int32_t)desc.dwHeight, format}};
+    JpegTarget target = {width, height, {}};
+    if (!stream || !lockSurfacePixels(surface, &desc, &target.buffer)) return 0;
     int drawn = decodeJpegStream(stream, target, kPictureLimits);
     surface->Unlock(desc.lpSurface);
     return drawn;

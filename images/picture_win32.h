@@ -7,8 +7,13 @@
 #include <stdio.h>
 
 #include "images/picture_surfaces_win32.h"
+#include "images/pixel_buffer.h"
 
 enum { kThumbnailWidth = 160, kThumbnailHeight = 120 };
+
+// Locks the whole of a 16-bit surface: its pixels (5-5-5 or 5-6-5 by its green mask) in *pixels,
+// to be unlocked with desc->lpSurface. 0 when it is not a 16-bit surface or cannot be locked.
+int lockSurfacePixels(IDirectDrawSurface *surface, DDSURFACEDESC *desc, PixelBuffer *pixels);
 
 // Decodes the JPEG at the start of `stream` into `surface` (16 bits per pixel, 5-5-5 or 5-6-5 by
 // its green mask), fitted into width x height and centred. Returns a JpegResult: kJpegDrawn,

@@ -25,6 +25,7 @@
 #include "display/surface_win32.h"
 #include "player/player_screen_win32.h"
 #include "player/prepared_lines_win32.h"
+#include "player/title_curtain_win32.h"
 #include "host/host_link_win32.h"
 #include "host/module_state.h"
 #include "images/animation_win32.h"
@@ -81,6 +82,7 @@ static void resetScreen() {
     blitClipped(backBuffer, 0, 0, clean, 0, 0, screenWidth(), screenHeight(), kBlitPlain);
     fillSurfaceRect(lyricSurface, 0, 0, screenWidth(), kLyricSurfaceClearRows, 0);
     forgetSlotBandsDrawn();
+    forgetTitleCurtainSource();  // the background the screen starts from may be another picture
 }
 
 typedef TextOrigin (*TitlePlacement)(int32_t line, int32_t cx, int32_t cy, int32_t screenWidth,
@@ -278,12 +280,7 @@ static void composeSlotChange(IDirectDrawSurface *target, int s, float f) {
 
 // The title area is erased like a venetian blind: even rows from the left, odd rows from the right.
 static void stepTitleCurtain() {
-    int32_t x = titleCurtainX, mirrored = screenWidth() - titleCurtainX;
-    for (int32_t j = kCurtainFirstRow; j <= kCurtainLastRow; j += 2) {
-        blitClipped(primarySurface, x, j - 1, backgroundSurface, x, j - 1, x + kCurtainStripWidth, j, kBlitPlain);
-        blitClipped(primarySurface, mirrored, j, backgroundSurface, mirrored, j, mirrored + kCurtainStripWidth, j + 1,
-                    kBlitPlain);
-    }
+    drawTitleCurtainStep(titleCurtainX, screenWidth());
     advanceCurtain(&titleCurtainX, &titleCurtainOn, screenWidth());
 }
 
@@ -492,6 +489,7 @@ void initPlayerFrame() {
     createPlayerFonts(settings.DefaultFont);
     initPreparedLines();
     initPlayerOverlay();
+    initTitleCurtain();
     windowDC = GetDC(mainWindow);
     stockFont = windowDC ? (HFONT)SelectObject(windowDC, titleFont) : NULL;
 }
@@ -504,10 +502,12 @@ void quitPlayerFrame() {
     quitPreparedLines();
     deletePlayerFonts();
     quitPlayerOverlay();
+    quitTitleCurtain();
 }
 
 void restorePlayerFrame(VisModule *module) {
     restoreSurfaces(module);
     forgetSlotBandsDrawn();
     restorePlayerOverlay();
+    restoreTitleCurtain();
 }

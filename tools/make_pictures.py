@@ -8,7 +8,8 @@ library's tools (cjpeg) and ImageMagick, and by hand for the damaged ones. Nothi
     make_pictures.py animation DIR [BASE]                   four scenes and BASE.anm switching them
     make_pictures.py quadrants FILE [R,G,B ...]            four flat colours (BMP or JPEG by name)
 
-As a module: quadrant_ppm, codings(dir), damaged(dir), scene(path, w, h, hour), animation(dir).
+As a module: quadrant_ppm, speckled_ppm, every_colour_ppm, codings(dir), damaged(dir),
+scene(path, w, h, hour), animation(dir).
 """
 import os
 import struct
@@ -162,6 +163,44 @@ def scene_ppm(width, height, hour=0):
             else:
                 row += sky
         rows.append(bytes(row))
+    return b"P6\n%d %d\n255\n" % (width, height) + b"".join(rows)
+
+
+def speckled_ppm(width=640, height=480, seed=1):
+    """Colours at random in the odd columns, black in the even ones: tens of thousands of
+    different 16-bit colours on the screen, and columns left for the lines to show on black."""
+    import random
+    noise = random.Random(seed).randbytes(width * height * 3)
+    rows = []
+    for y in range(height):
+        row = bytearray(noise[y * width * 3:(y + 1) * width * 3])
+        for x in range(0, width, 2):
+            row[x * 3:x * 3 + 3] = b"\0\0\0"
+        rows.append(bytes(row))
+    return b"P6\n%d %d\n255\n" % (width, height) + b"".join(rows)
+
+
+def every_colour_ppm(width=640, height=480, top=0, bottom=None):
+    """Every 5-6-5 colour in the odd columns of rows top..bottom - 1 (one after the other, again
+    from the first when there is room), black elsewhere. Each is its 16-bit value widened to 8 bits
+    a channel, so a 16-bit surface holds it exactly."""
+    bottom = height if bottom is None else bottom
+    def widened(v):
+        r, g, b = v >> 11, v >> 5 & 63, v & 31
+        return bytes((r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2))
+    colours = [widened(v) for v in range(65536)]
+    black = b"\0\0\0"
+    rows, k = [], 0
+    for y in range(height):
+        row = bytearray()
+        for x in range(width):
+            if top <= y < bottom and x % 2:
+                row += colours[k % 65536]
+                k += 1
+            else:
+                row += black
+        rows.append(bytes(row))
+    assert k >= 65536, "room for every colour"
     return b"P6\n%d %d\n255\n" % (width, height) + b"".join(rows)
 
 

@@ -5,7 +5,9 @@ of drawing the whole frame every time (KARAOKE_DRAW_WHOLE=1: the overlay as text
 whole) are compared after sequences of frames that step, seek back, draw over the overlay and the
 lines, and change many of the clock's characters at once: identical pixels, with and without
 AnimMode (over an animation and over the still background), for titles of different kinds and two
-font sizes."""
+font sizes. The first song stands over a picture of many colours, where each step of the title
+curtain copies pixels of its own (its upper line overlaps the curtain's rows); the second over one
+holding every 16-bit colour in the curtain's rows."""
 import os
 import sys
 
@@ -15,10 +17,12 @@ import make_pictures as pictures  # noqa: E402
 from harness import Bitmap, check, close, main, run_host  # noqa: E402
 from test_player import evenly, write_ini  # noqa: E402
 
-# File, font size, title, artist; the top screen rows of the upper and lower lines at that size.
-SONGS = [("big.moa", 64, "Short", "Artist", (268, 351)),
-         ("japanese.moa", 32, "\u685c\u306e\u6b4c \u301c\u6625\u301c", "\u6b4c\u624b", (374, 416)),
-         ("wide.moa", 32, "W" * 90, "", (374, 416))]
+# File, font size, title, artist; the top screen rows of the upper and lower lines at that size;
+# the picture behind it (in the odd columns: the lines are looked for in the even ones).
+SONGS = [("big.moa", 64, "Short", "Artist", (268, 351), lambda: pictures.speckled_ppm()),
+         ("japanese.moa", 32, "\u685c\u306e\u6b4c \u301c\u6625\u301c", "\u6b4c\u624b", (374, 416),
+          lambda: pictures.every_colour_ppm(top=80, bottom=320)),
+         ("wide.moa", 32, "W" * 90, "", (374, 416), None)]
 LINES = [evenly("M" * 12, 150, 290, 3), evenly("second", 950, 1100, 2), evenly("third", 1200, 1500),
          evenly("late line", 5900, 6200, 2)]
 
@@ -34,7 +38,8 @@ SEQUENCES = [
     ("typed", "key 97\n" + frames(2425, 2500)),        # a reservation number over the screen
     ("taken_back", "key 46\n" + frames(2525, 2600)),   # and taken back
     ("switched", "click 100 100\n" + frames(2625, 2650) + "click 100 100\n" + frames(2675, 2700)),
-    ("curtain", frames(3000, 3600)),                    # the title screen's curtain
+    ("curtain", frames(3000, 3300)),                    # the title screen's curtain, a fifth
+    ("curtain_half", frames(3325, 3800)),               # and half of it
     ("lower", frames(10000, 10600)),
     ("running", frames(59950, 60050) + frames(60975, 61000)),  # every character of the clock changes
     ("stopped", "stop\nrender 2\nplay\n" + frames(61025, 61050)),  # the clock hidden and back
@@ -50,8 +55,10 @@ def write_song(folder, name, size, title, artist):
 def run(name, anim, whole):
     def setup(folder):
         write_ini(folder, "DisplayTitle=1\nAnimMode=%d\n" % anim)
-        for file_name, size, title, artist, _ in SONGS:
+        for file_name, size, title, artist, _, picture in SONGS:
             write_song(folder, file_name, size, title, artist)
+            if picture:
+                pictures.magick(picture(), "BMP3:" + os.path.join(folder, file_name[:-4] + ".bmp"))
         if anim:  # the first song over an animation switching every three seconds
             pictures.animation(folder, SONGS[0][0][:-4])
     playlist = "".join("playlist $DIR\\%s|%s|600\n" % (s[0][:-4] + ".mp3", s[0][:-4]) for s in SONGS)
@@ -79,7 +86,7 @@ def line_shown(bitmap, top, rows):
 def compare(anim):
     changes, whole = run("frame_changes_%d" % anim, anim, False), run("frame_whole_%d" % anim, anim, True)
     compared = 0
-    for i, (_, size, _, _, tops) in enumerate(SONGS):
+    for i, (_, size, _, _, tops, _) in enumerate(SONGS):
         for label, _ in SEQUENCES:
             name = "s%d_%s.bmp" % (i, label)
             paths = (changes.file(name), whole.file(name))
