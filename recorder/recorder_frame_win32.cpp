@@ -2,7 +2,8 @@
 // to save the changes of the song being left), keeps the window title current, steps the two line
 // slots, renders a line into the 640 x 300 memory bitmap when it enters its slot and copies its
 // sung and unsung parts into the window every frame; then the caret under the pointer and, every
-// third frame, the tag lists; while an animation is edited, the thumbnail of the picture in force.
+// third frame, the tag lists whose content changed; while an animation is edited, the thumbnail
+// of the picture in force.
 // The decisions are in recorder_display.cpp; this file draws them.
 //
 // Index
@@ -23,6 +24,7 @@
 #include "display/frame_events_win32.h"
 #include "display/line_slot.h"
 #include "display/line_versions_win32.h"
+#include "display/surface_win32.h"
 #include "player/player_fonts_win32.h"
 #include "display/play_position.h"
 #include "player/player_slot.h"
@@ -69,6 +71,12 @@ static int32_t tagListTick, notFoundTick;
 // The last frame's wipe of each slot, so that a paint can draw the frame again.
 static float slotFraction[2];
 static int32_t slotShown[2];
+// What each tag list showed when a frame last drew it; a frame draws a list only when this changed.
+static TagListContent shownList[2];
+
+static void forgetTagLists() {
+    shownList[0].kept = shownList[1].kept = 0;
+}
 
 //-----------------------------------------------------------------------------
 // [SECTION] Host and position
@@ -288,6 +296,7 @@ static int32_t createTextBoxFonts() {
         if (font) DeleteObject(font);
         font = NULL;
     }
+    forgetTagLists();
     if (skinLoaded) {
         int32_t height = skinBoxFontHeight(textBoxOf(0), textBoxOf(1));
         for (HFONT &font : textBoxFonts) font = createSkinBoxFont(height);
@@ -385,6 +394,8 @@ static void renderRecorderSlotLine(HDC window, int s) {
     slot.dirty = 0;
     fillBlack(back, 0, unsungTop, kRecorderBitmapWidth, unsungTop + slotBandsHeight(fs));
     eraseSlotPlace(window, s, fs);
+    // The lower list's place reaches into the upper list's last label row: both are drawn again.
+    forgetTagLists();
     if (!isRowInDocument(lyrics, slot.line)) {
         forgetSlotLine(slot);
         return;
@@ -586,9 +597,28 @@ static void drawTagList(HDC window, int n) {
 
 // The lists belong to the editor; the display-only window and the animation editor show none
 // (and edit no tags, so the widths measured when the line was rendered stay right).
-static void drawTagLists(HDC window) {
-    if (displayOnly || animEditActive) return;
-    for (int n = 0; n < 2; n++) drawTagList(window, n);
+static int showsTagLists() {
+    return !displayOnly && !animEditActive;
+}
+
+static TagListContent tagListNow(int n) {
+    return tagListContent(lyrics, n, lineSlots[n].line, recorder.hoverText, recorder.hoverTag, recorder.hoverTagList);
+}
+
+// A frame draws a list only when what it shows differs from what it drew last (with
+// KARAOKE_DRAW_WHOLE=1 every time): its pixels are still in the window, and the widths it measured
+// are still in its slot.
+static void drawChangedTagLists(HDC window) {
+    if (!showsTagLists()) {
+        forgetTagLists();  // the preview may stand where they were
+        return;
+    }
+    for (int n = 0; n < 2; n++) {
+        TagListContent now = tagListNow(n);
+        if (isTagListKept(shownList[n], now) && !drawWholeEveryFrame()) continue;
+        drawTagList(window, n);
+        shownList[n] = now;
+    }
 }
 
 static void drawNotFound(HDC window) {
@@ -702,7 +732,7 @@ static void drawLyrics(HDC window) {
     updatePointerTargets(mainWindow, 0);
     drawCaret(window);
     drawTapMarker(window);
-    if (isTagListFrame(&tagListTick)) drawTagLists(window);
+    if (isTagListFrame(&tagListTick)) drawChangedTagLists(window);
 }
 
 static void resetContextToDefaults(HDC dc) {
@@ -726,6 +756,7 @@ void renderRecorderFrame(VisModule *module) {
     if (lyricsLoaded) {
         drawLyrics(window);
     } else {
+        forgetTagLists();
         drawNotFound(window);
         retryLookup(module);
     }
@@ -738,6 +769,8 @@ void renderRecorderFrame(VisModule *module) {
 void paintRecorderWindow(HWND window, HDC dc) {
     paintBackground(window, dc);
     caretShown = 0;
+    // The paint may cover only part of the window: the next list frame draws the lists whole.
+    forgetTagLists();
     if (!recorderBackDC()) return;
     if (animEditActive && !displayOnly) drawAnimationPreview(dc);
     if (!lyricsLoaded) {
@@ -746,7 +779,8 @@ void paintRecorderWindow(HWND window, HDC dc) {
     }
     for (int s = 0; s < 2; s++)
         if (slotShown[s] && !lineSlots[s].dirty) copySlotIntoWindow(dc, s, slotFraction[s]);
-    drawTagLists(dc);
+    if (showsTagLists())
+        for (int n = 0; n < 2; n++) drawTagList(dc, n);
 }
 
 //-----------------------------------------------------------------------------
@@ -759,6 +793,7 @@ void initRecorderFrame() {
     shownTime[0] = '\0';
     tagListTick = notFoundTick = 0;
     slotShown[0] = slotShown[1] = 0;
+    forgetTagLists();
     windowDC = GetDC(mainWindow);
     backDC = CreateCompatibleDC(NULL);
     backBitmap = CreateCompatibleBitmap(windowDC, kRecorderBitmapWidth, kRecorderBitmapHeight);
