@@ -87,6 +87,7 @@ static HDC backDC;             // the 640 x 300 memory bitmap the lines are rend
 static HBITMAP backBitmap;
 static HBITMAP keptBitmap;
 static HFONT textBoxFonts[2];  // one font per text box
+static HFONT labelFont;        // the tag labels' font
 static HFONT keptFont;         // the window context's font before ours
 
 static HDC recorderBackDC() {
@@ -101,6 +102,21 @@ ThumbnailCanvas recorderThumbnailCanvas() {
 
 HFONT recorderTextBoxFont(int box) {
     return textBoxFonts[box & 1];
+}
+
+static HGDIOBJ tagLabelFont() {
+    return labelFont ? (HGDIOBJ)labelFont : GetStockObject(SYSTEM_FONT);
+}
+
+// The system font, never smoothed. The labels are drawn transparent over what is there, so a
+// smoothed edge would blend once more with every draw and thicken until it saturates. Windows'
+// system font is a raster font, never smoothed anyway; an outline font standing in for it (under
+// Wine) would be.
+static HFONT createLabelFont() {
+    LOGFONTA face;
+    if (!GetObjectA(GetStockObject(SYSTEM_FONT), sizeof face, &face)) return NULL;
+    face.lfQuality = NONANTIALIASED_QUALITY;
+    return CreateFontIndirectA(&face);
 }
 
 static int32_t frameFontHeight() { return recorderFontHeight(lyricFontHeight); }
@@ -481,7 +497,7 @@ struct RecorderMeasureContext {
 static TextExtent measureRecorderText(void *context, int32_t font, const char *bytes, int32_t count) {
     RecorderMeasureContext &m = *(RecorderMeasureContext *)context;
     if (font != m.font) {
-        HGDIOBJ chosen = font == kLabelFont ? GetStockObject(SYSTEM_FONT) : (HGDIOBJ)recorderTextBoxFont(font);
+        HGDIOBJ chosen = font == kLabelFont ? tagLabelFont() : (HGDIOBJ)recorderTextBoxFont(font);
         HGDIOBJ previous = SelectObject(m.dc, chosen);
         if (m.font < 0) m.original = previous;
         m.font = font;
@@ -588,7 +604,7 @@ static void drawTagList(HDC window, int n) {
     LineSlot measured = slot;
     measureSlotLine(measured, *line, measureTextWithDc, window);
     memcpy(slot.segmentWidth, measured.segmentWidth, sizeof slot.segmentWidth);
-    SelectObject(window, GetStockObject(SYSTEM_FONT));
+    SelectObject(window, tagLabelFont());
     TagLabel labels[kMaxTagLabels];
     int32_t count = layoutTagLabels(lyrics, slot.line, slot.segmentWidth, measureTextWithDc, window, labels);
     for (int32_t i = 0; i < count; i++) drawTagLabel(window, n, labels[i]);
@@ -799,6 +815,7 @@ void initRecorderFrame() {
     backBitmap = CreateCompatibleBitmap(windowDC, kRecorderBitmapWidth, kRecorderBitmapHeight);
     keptBitmap = backDC ? (HBITMAP)SelectObject(backDC, backBitmap) : NULL;
     createTextBoxFonts();
+    labelFont = createLabelFont();
     keptFont = windowDC ? (HFONT)SelectObject(windowDC, textBoxFonts[0]) : NULL;
 }
 
@@ -814,6 +831,8 @@ void quitRecorderFrame() {
         if (font) DeleteObject(font);
         font = NULL;
     }
+    if (labelFont) DeleteObject(labelFont);
+    labelFont = NULL;
     windowDC = backDC = NULL;
     backBitmap = keptBitmap = NULL;
     keptFont = NULL;

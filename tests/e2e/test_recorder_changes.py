@@ -53,10 +53,13 @@ SEQUENCES = [
     ("nudged_back_1", "char <\nrender 1\n"),
     ("nudged_back", "render 2\n"),
     ("undone", "char z\nrender 3\n"),
-    ("tapped", NOWHERE + "render 3\nkey 13\nrender 3\nkey 13\nrender 3\n"),
-    ("taken_back", "key 8\nrender 3\n"),
+    # A dialog closed leaves a paint that may come after the frames that follow (the host does not
+    # wait for paints), and a paint erases the caret and the tap marker until the next frame: no
+    # caret (the pointer stays below the lines) and no marker (no tap yet) while it may come.
     ("dialog_cancelled", UPPER_LABEL + "render 3\nanswer cancel\nclick 20 124\nrender 3\n"),
     ("line_edited", UPPER_TEXT + "render 3\ndlg 1072 text abcdefg\nanswer ok\nclick 30 100\nrender 3\n"),
+    ("tapped", NOWHERE + "render 3\nkey 13\nrender 3\nkey 13\nrender 3\n"),
+    ("taken_back", "key 8\nrender 3\n"),
     ("seek", NOWHERE + "pos 3500\nrender 3\n"),
     ("seek_back_1", "pos 1200\nrender 1\n"),
     ("played_on", "playto 5400 25\nrender 3\n"),
@@ -71,13 +74,9 @@ def run(whole):
     for label, steps in SEQUENCES:
         script += steps + "capture $DIR\\%s.bmp\n" % label
     script += "quit\n"
-    if whole:
-        os.environ["KARAOKE_DRAW_WHOLE"] = "1"
-    try:
-        return run_host("recorder_%s" % ("whole" if whole else "changes"), script, module=1,
-                        setup=with_files({"song.moa": SONG, "other.moa": OTHER_SONG}))
-    finally:
-        os.environ.pop("KARAOKE_DRAW_WHOLE", None)
+    return run_host("recorder_%s" % ("whole" if whole else "changes"), script, module=1,
+                    setup=with_files({"song.moa": SONG, "other.moa": OTHER_SONG}),
+                    env={"KARAOKE_DRAW_WHOLE": "1"} if whole else None)
 
 
 def first_difference(a, b):
@@ -108,8 +107,8 @@ def test_lists_drawn_when_changed_give_the_pixels_of_lists_drawn_every_time():
     check(shows(Bitmap(changes.file("label_hovered.bmp")), (50, 50, 80)), "a hovered label shown", changes)
     check(shows(Bitmap(changes.file("text_hovered.bmp")), (120, 0, 0)), "a hovered text shown", changes)
     for before, after in [("nowhere", "clicked"), ("clicked", "ctrl_clicked"), ("label_hovered", "nudged"),
-                          ("nudged", "nudged_back"), ("nudged_back", "undone"), ("undone", "tapped"),
-                          ("tapped", "taken_back"), ("dialog_cancelled", "line_edited"), ("seek", "played_on"),
+                          ("nudged", "nudged_back"), ("nudged_back", "undone"), ("dialog_cancelled", "line_edited"),
+                          ("line_edited", "tapped"), ("tapped", "taken_back"), ("seek", "played_on"),
                           ("played_on", "song_changed")]:
         check(Bitmap(changes.file(before + ".bmp")).data != Bitmap(changes.file(after + ".bmp")).data,
               "%s changed the window" % after, changes)
