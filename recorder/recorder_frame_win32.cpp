@@ -785,7 +785,8 @@ void renderRecorderFrame(VisModule *module) {
 void paintRecorderWindow(HWND window, HDC dc) {
     paintBackground(window, dc);
     caretShown = 0;
-    // The paint may cover only part of the window: the next list frame draws the lists whole.
+    // The paint draws the lists as they are now over what it erased; forgetting them makes the
+    // next list frame draw them again too, whatever part of the window the paint covered.
     forgetTagLists();
     if (!recorderBackDC()) return;
     if (animEditActive && !displayOnly) drawAnimationPreview(dc);
