@@ -292,6 +292,39 @@ int isPointerOverListText(int32_t x, int32_t y, int32_t top, int32_t textWidth, 
 }
 
 //-----------------------------------------------------------------------------
+// Kept tag lists
+//-----------------------------------------------------------------------------
+
+TagListContent tagListContent(const LyricsDocument &doc, int32_t n, int32_t row, int32_t hoverText,
+                              int32_t hoverTag, int32_t hoverTagList) {
+    TagListContent c;
+    memset(&c, 0, sizeof c);
+    c.kept = 1;
+    c.row = -1;
+    if (!isRowInDocument(doc, row)) return c;
+    const LyricLine &line = doc.lines[row];
+    c.row = row;
+    c.closingTime = rowStartTime(doc, row + 1);
+    c.textHovered = hoverText == n + 1;
+    c.hoveredTag = hoverTag > 0 && hoverTagList == n ? hoverTag : 0;
+    c.length = textLengthOf(line);
+    memcpy(c.text, line.text, (size_t)c.length);
+    memcpy(c.tags, line.tags, sizeof c.tags);
+    return c;
+}
+
+int isTagListKept(const TagListContent &shown, const TagListContent &now) {
+    if (!shown.kept || !now.kept) return 0;
+    if (shown.row != now.row || shown.closingTime != now.closingTime || shown.textHovered != now.textHovered ||
+        shown.hoveredTag != now.hoveredTag || shown.length != now.length)
+        return 0;
+    if (memcmp(shown.text, now.text, (size_t)shown.length) != 0) return 0;
+    for (int32_t j = 0; j < kWorkingSlots; j++)
+        if (shown.tags[j].time != now.tags[j].time || shown.tags[j].pos != now.tags[j].pos) return 0;
+    return 1;
+}
+
+//-----------------------------------------------------------------------------
 // Frame counters
 //-----------------------------------------------------------------------------
 

@@ -163,6 +163,32 @@ int isPointInBox(int32_t x, int32_t y, int32_t left, int32_t top, int32_t width,
 // 1 when the pointer is over a line text of the list drawn at (16, top).
 int isPointerOverListText(int32_t x, int32_t y, int32_t top, int32_t textWidth, int32_t textHeight);
 
+// ---- Kept tag lists ----
+
+// What a tag list shows: the row, its text and tags, where its labels end (the next row's start)
+// and which of its items are drawn hovered. Drawing a list again over pixels it left changes
+// nothing while this stays the same (its text is opaque, its labels and ticks solid), so the frame
+// draws a list only when this differs from the record of what it drew last. An erase, a paint or
+// new fonts forget the record (`kept` 0), which matches nothing.
+struct TagListContent {
+    int32_t kept;
+    int32_t row;          // -1 for a row outside the document: nothing drawn
+    int32_t closingTime;  // the next row's start
+    int32_t textHovered;  // the line text on its hovered background
+    int32_t hoveredTag;   // 1 + the tag slot whose label is drawn hovered, or 0
+    int32_t length;       // of the text; the bytes after it are not drawn and stay 0 here
+    char text[kLineTextSize];
+    TimeTag tags[kWorkingSlots];
+};
+
+// What list n shows of row `row` with the pointer's hovered items (the recorder state's
+// hoverText, hoverTag and hoverTagList).
+TagListContent tagListContent(const LyricsDocument &doc, int32_t n, int32_t row, int32_t hoverText,
+                              int32_t hoverTag, int32_t hoverTagList);
+
+// 1 when `shown` is kept and shows what `now` shows: drawing `now` would change no pixel.
+int isTagListKept(const TagListContent &shown, const TagListContent &now);
+
 // ---- Frame counters ----
 
 // 1 on every third frame, when the tag lists are drawn.

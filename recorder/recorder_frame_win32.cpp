@@ -2,7 +2,8 @@
 // to save the changes of the song being left), keeps the window title current, steps the two line
 // slots, renders a line into the 640 x 300 memory bitmap when it enters its slot and copies its
 // sung and unsung parts into the window every frame; then the caret under the pointer and, every
-// third frame, the tag lists; while an animation is edited, the thumbnail of the picture in force.
+// third frame, the tag lists whose content changed; while an animation is edited, the thumbnail
+// of the picture in force.
 // The decisions are in recorder_display.cpp; this file draws them.
 //
 // Index
@@ -23,6 +24,7 @@
 #include "display/frame_events_win32.h"
 #include "display/line_slot.h"
 #include "display/line_versions_win32.h"
+#include "display/surface_win32.h"
 #include "player/player_fonts_win32.h"
 #include "display/play_position.h"
 #include "player/player_slot.h"
@@ -69,6 +71,12 @@ static int32_t tagListTick, notFoundTick;
 // The last frame's wipe of each slot, so that a paint can draw the frame again.
 static float slotFraction[2];
 static int32_t slotShown[2];
+// What each tag list showed when a frame last drew it; a frame draws a list only when this changed.
+static TagListContent shownList[2];
+
+static void forgetTagLists() {
+    shownList[0].kept = shownList[1].kept = 0;
+}
 
 //-----------------------------------------------------------------------------
 // [SECTION] Host and position
@@ -79,6 +87,7 @@ static HDC backDC;             // the 640 x 300 memory bitmap the lines are rend
 static HBITMAP backBitmap;
 static HBITMAP keptBitmap;
 static HFONT textBoxFonts[2];  // one font per text box
+static HFONT labelFont;        // the tag labels' font
 static HFONT keptFont;         // the window context's font before ours
 
 static HDC recorderBackDC() {
@@ -93,6 +102,21 @@ ThumbnailCanvas recorderThumbnailCanvas() {
 
 HFONT recorderTextBoxFont(int box) {
     return textBoxFonts[box & 1];
+}
+
+static HGDIOBJ tagLabelFont() {
+    return labelFont ? (HGDIOBJ)labelFont : GetStockObject(SYSTEM_FONT);
+}
+
+// The system font, never smoothed. The labels are drawn transparent over what is there, so a
+// smoothed edge would blend once more with every draw and thicken until it saturates. Windows'
+// system font is a raster font, never smoothed anyway; an outline font standing in for it (under
+// Wine) would be.
+static HFONT createLabelFont() {
+    LOGFONTA face;
+    if (!GetObjectA(GetStockObject(SYSTEM_FONT), sizeof face, &face)) return NULL;
+    face.lfQuality = NONANTIALIASED_QUALITY;
+    return CreateFontIndirectA(&face);
 }
 
 static int32_t frameFontHeight() { return recorderFontHeight(lyricFontHeight); }
@@ -288,6 +312,7 @@ static int32_t createTextBoxFonts() {
         if (font) DeleteObject(font);
         font = NULL;
     }
+    forgetTagLists();
     if (skinLoaded) {
         int32_t height = skinBoxFontHeight(textBoxOf(0), textBoxOf(1));
         for (HFONT &font : textBoxFonts) font = createSkinBoxFont(height);
@@ -385,6 +410,8 @@ static void renderRecorderSlotLine(HDC window, int s) {
     slot.dirty = 0;
     fillBlack(back, 0, unsungTop, kRecorderBitmapWidth, unsungTop + slotBandsHeight(fs));
     eraseSlotPlace(window, s, fs);
+    // The lower list's place reaches into the upper list's last label row: both are drawn again.
+    forgetTagLists();
     if (!isRowInDocument(lyrics, slot.line)) {
         forgetSlotLine(slot);
         return;
@@ -470,7 +497,7 @@ struct RecorderMeasureContext {
 static TextExtent measureRecorderText(void *context, int32_t font, const char *bytes, int32_t count) {
     RecorderMeasureContext &m = *(RecorderMeasureContext *)context;
     if (font != m.font) {
-        HGDIOBJ chosen = font == kLabelFont ? GetStockObject(SYSTEM_FONT) : (HGDIOBJ)recorderTextBoxFont(font);
+        HGDIOBJ chosen = font == kLabelFont ? tagLabelFont() : (HGDIOBJ)recorderTextBoxFont(font);
         HGDIOBJ previous = SelectObject(m.dc, chosen);
         if (m.font < 0) m.original = previous;
         m.font = font;
@@ -577,7 +604,7 @@ static void drawTagList(HDC window, int n) {
     LineSlot measured = slot;
     measureSlotLine(measured, *line, measureTextWithDc, window);
     memcpy(slot.segmentWidth, measured.segmentWidth, sizeof slot.segmentWidth);
-    SelectObject(window, GetStockObject(SYSTEM_FONT));
+    SelectObject(window, tagLabelFont());
     TagLabel labels[kMaxTagLabels];
     int32_t count = layoutTagLabels(lyrics, slot.line, slot.segmentWidth, measureTextWithDc, window, labels);
     for (int32_t i = 0; i < count; i++) drawTagLabel(window, n, labels[i]);
@@ -586,9 +613,28 @@ static void drawTagList(HDC window, int n) {
 
 // The lists belong to the editor; the display-only window and the animation editor show none
 // (and edit no tags, so the widths measured when the line was rendered stay right).
-static void drawTagLists(HDC window) {
-    if (displayOnly || animEditActive) return;
-    for (int n = 0; n < 2; n++) drawTagList(window, n);
+static int showsTagLists() {
+    return !displayOnly && !animEditActive;
+}
+
+static TagListContent tagListNow(int n) {
+    return tagListContent(lyrics, n, lineSlots[n].line, recorder.hoverText, recorder.hoverTag, recorder.hoverTagList);
+}
+
+// A frame draws a list only when what it shows differs from what it drew last (with
+// KARAOKE_DRAW_WHOLE=1 every time): its pixels are still in the window, and the widths it measured
+// are still in its slot.
+static void drawChangedTagLists(HDC window) {
+    if (!showsTagLists()) {
+        forgetTagLists();  // the preview may stand where they were
+        return;
+    }
+    for (int n = 0; n < 2; n++) {
+        TagListContent now = tagListNow(n);
+        if (isTagListKept(shownList[n], now) && !drawWholeEveryFrame()) continue;
+        drawTagList(window, n);
+        shownList[n] = now;
+    }
 }
 
 static void drawNotFound(HDC window) {
@@ -702,7 +748,7 @@ static void drawLyrics(HDC window) {
     updatePointerTargets(mainWindow, 0);
     drawCaret(window);
     drawTapMarker(window);
-    if (isTagListFrame(&tagListTick)) drawTagLists(window);
+    if (isTagListFrame(&tagListTick)) drawChangedTagLists(window);
 }
 
 static void resetContextToDefaults(HDC dc) {
@@ -726,6 +772,7 @@ void renderRecorderFrame(VisModule *module) {
     if (lyricsLoaded) {
         drawLyrics(window);
     } else {
+        forgetTagLists();
         drawNotFound(window);
         retryLookup(module);
     }
@@ -738,6 +785,9 @@ void renderRecorderFrame(VisModule *module) {
 void paintRecorderWindow(HWND window, HDC dc) {
     paintBackground(window, dc);
     caretShown = 0;
+    // The paint draws the lists as they are now over what it erased; forgetting them makes the
+    // next list frame draw them again too, whatever part of the window the paint covered.
+    forgetTagLists();
     if (!recorderBackDC()) return;
     if (animEditActive && !displayOnly) drawAnimationPreview(dc);
     if (!lyricsLoaded) {
@@ -746,7 +796,8 @@ void paintRecorderWindow(HWND window, HDC dc) {
     }
     for (int s = 0; s < 2; s++)
         if (slotShown[s] && !lineSlots[s].dirty) copySlotIntoWindow(dc, s, slotFraction[s]);
-    drawTagLists(dc);
+    if (showsTagLists())
+        for (int n = 0; n < 2; n++) drawTagList(dc, n);
 }
 
 //-----------------------------------------------------------------------------
@@ -759,11 +810,13 @@ void initRecorderFrame() {
     shownTime[0] = '\0';
     tagListTick = notFoundTick = 0;
     slotShown[0] = slotShown[1] = 0;
+    forgetTagLists();
     windowDC = GetDC(mainWindow);
     backDC = CreateCompatibleDC(NULL);
     backBitmap = CreateCompatibleBitmap(windowDC, kRecorderBitmapWidth, kRecorderBitmapHeight);
     keptBitmap = backDC ? (HBITMAP)SelectObject(backDC, backBitmap) : NULL;
     createTextBoxFonts();
+    labelFont = createLabelFont();
     keptFont = windowDC ? (HFONT)SelectObject(windowDC, textBoxFonts[0]) : NULL;
 }
 
@@ -779,6 +832,8 @@ void quitRecorderFrame() {
         if (font) DeleteObject(font);
         font = NULL;
     }
+    if (labelFont) DeleteObject(labelFont);
+    labelFont = NULL;
     windowDC = backDC = NULL;
     backBitmap = keptBitmap = NULL;
     keptFont = NULL;

@@ -363,6 +363,58 @@ TEST(RecorderTagList, HoverBoxes) {
     EXPECT_FALSE(isPointerOverListText(66, 100, 96, 50, 16));
 }
 
+// A list is drawn again only when what it shows changed: each case changes one thing after the
+// list of row 2 (slot 0) was drawn with nothing hovered.
+TEST(RecorderTagList, KeptUntilWhatItShowsChanges) {
+    struct Hover {
+        int32_t text, tag, tagList;
+    };
+    struct Case {
+        const char *what;
+        void (*change)(LyricsDocument &doc);
+        Hover hover;
+        int kept;
+    } const cases[] = {
+        {"nothing changed", [](LyricsDocument &) {}, {0, 0, 0}, 1},
+        {"a tag's time", [](LyricsDocument &d) { d.lines[2].tags[1].time += 1; }, {0, 0, 0}, 0},
+        {"a tag's place", [](LyricsDocument &d) { d.lines[2].tags[1].pos = 4; }, {0, 0, 0}, 0},
+        {"the closing tag's time", [](LyricsDocument &d) { d.lines[2].tags[2].time = 520; }, {0, 0, 0}, 0},
+        {"a tag added past the closing one", [](LyricsDocument &d) { d.lines[2].tags[63] = {900, 10}; }, {0, 0, 0}, 0},
+        {"the next row's start, where the labels end", [](LyricsDocument &d) { d.lines[3].tags[0].time = 560; },
+         {0, 0, 0}, 0},
+        {"the last row: no next start", [](LyricsDocument &d) { d.lastLine = 2; }, {0, 0, 0}, 0},
+        {"the next row's other tags", [](LyricsDocument &d) { d.lines[3].tags[1].time = 690; }, {0, 0, 0}, 1},
+        {"a character of the text", [](LyricsDocument &d) { d.lines[2].text[3] = 'X'; }, {0, 0, 0}, 0},
+        {"the text shortened", [](LyricsDocument &d) { d.lines[2].text[8] = 0; }, {0, 0, 0}, 0},
+        {"bytes after the text's end", [](LyricsDocument &d) { d.lines[2].text[20] = 'X'; }, {0, 0, 0}, 1},
+        {"another row's text", [](LyricsDocument &d) { d.lines[4].text[0] = 'X'; }, {0, 0, 0}, 1},
+        {"the text hovered", [](LyricsDocument &) {}, {1, 0, 0}, 0},
+        {"the other list's text hovered", [](LyricsDocument &) {}, {2, 0, 0}, 1},
+        {"a label hovered", [](LyricsDocument &) {}, {0, 2, 0}, 0},
+        {"a label of the other list hovered", [](LyricsDocument &) {}, {0, 2, 1}, 1},
+        {"no label hovered, whichever list named", [](LyricsDocument &) {}, {0, 0, 1}, 1},
+    };
+    for (const Case &c : cases) {
+        makeEvenSong(song, 6);
+        TagListContent shown = tagListContent(song, 0, 2, 0, 0, 0);
+        c.change(song);
+        TagListContent now = tagListContent(song, 0, 2, c.hover.text, c.hover.tag, c.hover.tagList);
+        EXPECT_EQ(isTagListKept(shown, now), c.kept) << c.what;
+    }
+
+    // Another row; a row outside the document shows nothing, and nothing again is kept.
+    makeEvenSong(song, 6);
+    TagListContent row2 = tagListContent(song, 0, 2, 0, 0, 0);
+    EXPECT_FALSE(isTagListKept(row2, tagListContent(song, 0, 4, 0, 0, 0)));
+    EXPECT_FALSE(isTagListKept(row2, tagListContent(song, 0, 7, 0, 0, 0)));
+    EXPECT_TRUE(isTagListKept(tagListContent(song, 0, 7, 0, 0, 0), tagListContent(song, 0, -3, 0, 0, 0)));
+    // A forgotten record (erased, painted over) keeps nothing.
+    TagListContent forgotten = row2;
+    forgotten.kept = 0;
+    EXPECT_FALSE(isTagListKept(forgotten, row2));
+    EXPECT_FALSE(isTagListKept(TagListContent{}, TagListContent{}));
+}
+
 TEST(RecorderFrames, Counters) {
     int32_t tick = 0, drawn = 0;
     for (int frame = 0; frame < 9; frame++) drawn += isTagListFrame(&tick);
