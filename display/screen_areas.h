@@ -20,6 +20,21 @@ void noteScreenDrawnWhole();
 // not the one of the last call (it moved, grew, or it is the first call). Either way the area is
 // taken as it is given now, with nothing drawn over it.
 int takeScreenDrawnOver(ScreenArea which, ClipRect area);
+
+// The same, by columns: what was drawn over the area since the last call as spans of columns
+// within it (a curtain's strips), so that only those are drawn again; `whole` when the area cannot
+// be kept at all (as above, or drawn over in more places than are noted, or by something of
+// unknown extent).
+enum { kDrawnSpansNoted = 8 };
+struct ColumnSpan {
+    int32_t left, right;  // right excluded
+};
+struct DrawnColumns {
+    int whole;
+    int32_t count;
+    ColumnSpan spans[kDrawnSpansNoted];
+};
+DrawnColumns takeScreenDrawnColumns(ScreenArea which, ClipRect area);
 // Forgets every kept area: the next call for each says it cannot be kept.
 void resetScreenAreas();
 

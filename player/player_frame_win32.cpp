@@ -256,8 +256,17 @@ static ShownWipe shownWipe[2];
 
 static void forgetShownWipes() { memset(shownWipe, 0, sizeof shownWipe); }
 
-// On the visible surface the line of the last frame is still there: while nothing else drew over
-// the slot and its line stays, only the columns the wipe moved over are copied.
+// Screen columns left..right of the line composed again (where something drew over them): the sung
+// version left of the wipe, the unsung one right of it.
+static void composeSlotColumns(IDirectDrawSurface *target, const SlotPlace &p, int32_t left, int32_t right) {
+    int32_t from = left - p.x < 0 ? 0 : left - p.x, to = right - p.x > p.end ? p.end : right - p.x;
+    copyLinePart(target, p, 1, from, to < p.wiped ? to : p.wiped);
+    copyLinePart(target, p, 0, from > p.wiped ? from : p.wiped, to);
+}
+
+// On the visible surface the line of the last frame is still there: while its line stays, only the
+// columns the wipe moved over are copied, and the columns something else drew over (a curtain's
+// strips) composed again; drawn over anywhere else, it is composed whole.
 static void composeSlotChange(IDirectDrawSurface *target, int s, float f) {
     SlotPlace p = slotPlace(s, f);
     if (p.rows <= 0) return;
@@ -266,11 +275,14 @@ static void composeSlotChange(IDirectDrawSurface *target, int s, float f) {
     int keeping = keepsScreenPixels(target);
     ScreenArea area = s == 0 ? kScreenUpperSlot : kScreenLowerSlot;
     ClipRect rows = {0, p.y, screenWidth(), p.y + p.rows};
-    int kept = keeping && !takeScreenDrawnOver(area, rows) && before.shown && before.line == slot.line &&
+    DrawnColumns drawn = {1, 0, {}};
+    if (keeping) drawn = takeScreenDrawnColumns(area, rows);
+    int kept = keeping && !drawn.whole && before.shown && before.line == slot.line &&
                before.lineWidth == slot.lineWidth;
     if (kept) {
         WipeSpan change = keptWipeChange(before.wiped, p.wiped);
         copyLinePart(target, p, change.sung, change.from, change.to);
+        for (int32_t i = 0; i < drawn.count; i++) composeSlotColumns(target, p, drawn.spans[i].left, drawn.spans[i].right);
     } else {
         composeSlot(target, s, f);
     }

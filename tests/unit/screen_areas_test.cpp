@@ -25,6 +25,36 @@ TEST(ScreenAreas, AnAreaIsKeptUntilSomethingIsDrawnOverIt) {
     EXPECT_TRUE(takeScreenDrawnOver(kScreenUpperSlot, kUpperRows));
 }
 
+// Strips drawn over an area (a curtain's) are told by their columns, within the area, so that only
+// they are drawn again; more than can be noted, or a drawing of unknown extent, spoil it whole.
+TEST(ScreenAreas, ColumnsDrawnOver) {
+    resetScreenAreas();
+    const ClipRect lines = {0, 117, 640, 232};
+    EXPECT_TRUE(takeScreenDrawnColumns(kScreenUpperSlot, lines).whole);  // nothing kept at first
+    noteScreenDrawn(30, 80, 36, 320);
+    noteScreenDrawn(604, 81, 650, 320);  // cut at the area's right edge
+    noteScreenDrawn(30, 0, 36, 117);     // above the area: not over it
+    DrawnColumns d = takeScreenDrawnColumns(kScreenUpperSlot, lines);
+    EXPECT_FALSE(d.whole);
+    ASSERT_EQ(d.count, 2);
+    EXPECT_EQ(d.spans[0].left, 30);
+    EXPECT_EQ(d.spans[0].right, 36);
+    EXPECT_EQ(d.spans[1].left, 604);
+    EXPECT_EQ(d.spans[1].right, 640);
+    EXPECT_EQ(takeScreenDrawnColumns(kScreenUpperSlot, lines).count, 0);  // taken once
+    EXPECT_FALSE(takeScreenDrawnOver(kScreenUpperSlot, lines));
+
+    for (int i = 0; i <= kDrawnSpansNoted; i++) noteScreenDrawn(10 * i, 120, 10 * i + 6, 130);
+    d = takeScreenDrawnColumns(kScreenUpperSlot, lines);
+    EXPECT_TRUE(d.whole);
+    EXPECT_EQ(d.count, 0);
+    noteScreenDrawn(30, 80, 36, 320);
+    noteScreenDrawnWhole();
+    EXPECT_TRUE(takeScreenDrawnColumns(kScreenUpperSlot, lines).whole);
+    noteScreenDrawn(30, 80, 36, 320);
+    EXPECT_TRUE(takeScreenDrawnColumns(kScreenUpperSlot, {0, 117, 640, 233}).whole);  // it moved
+}
+
 TEST(ScreenAreas, AnAreaThatMovesIsNotKept) {
     resetScreenAreas();
     takeScreenDrawnOver(kScreenLowerSlot, {0, 416, 640, 453});
