@@ -50,9 +50,10 @@ static void renderFrames(WPARAM n) {
     }
 }
 
-// Nothing posted is waiting in this thread's queue (timers and paints are not posted messages).
+// Nothing posted and no paint is waiting in this thread's queue (a dialog that closed leaves the
+// window it covered to be painted; timers are not waited for).
 static int queueEmpty() {
-    return !(HIWORD(GetQueueStatus(QS_POSTMESSAGE)) & QS_POSTMESSAGE);
+    return !(HIWORD(GetQueueStatus(QS_POSTMESSAGE | QS_PAINT)) & (QS_POSTMESSAGE | QS_PAINT));
 }
 
 static void dropPendingQuitMessage() {

@@ -73,7 +73,13 @@ run_lane() {
   trap stop_wine_env EXIT
   out=$(mktemp)
   while item=$(flock "$queue.lock" sh -c 'head -n 1 "$1"; sed -i 1d "$1"' sh "$queue") && [ -n "$item" ]; do
-    run_item "$item" >"$out" 2>&1 || failed=1
+    if ! run_item "$item" >"$out" 2>&1; then
+      failed=1
+      # An item that ended before it could count (it did not start, or broke off) counts as one
+      # failure in the total.
+      grep -Eq '[0-9]+ passed, [0-9]+ failed|\[  (PASSED|FAILED)  \]' "$out" ||
+        echo "ended without a count: 0 passed, 1 failed" >>"$out"
+    fi
     flock "$queue.lock" cat "$out"
   done
   rm -f "$out"

@@ -156,7 +156,7 @@ def test_setup_installs_upgrades_and_uninstalls():
     os.makedirs(host)
     cmd = host_command(host, host_win, HOST_SCRIPT % plugins_win, plugins_win + "\\vis_karaoke.dll", module=1,
                        desktop=False)
-    player = subprocess.Popen(cmd, env=stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    player = subprocess.Popen(cmd, env=wine_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         wait_for(lambda: player.poll() is not None or read_run(host, host_win).has("log loaded"),
                  "the host to load the plug-in")

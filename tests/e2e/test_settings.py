@@ -178,7 +178,7 @@ def test_a_full_disk_keeps_the_settings_file_whole_and_says_so():
         fill_up(full)
         script = "playlist C:\\songs\\a.mp3\ninit\nquit\n"
         cmd = host_command(unix, win, script, win + "\\full\\vis_karaoke.dll", module=1)
-        subprocess.run(cmd, env=stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(cmd, env=wine_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         run = read_run(unix, win)
         check(run.ended(), "the run ended", run)
         with open(os.path.join(full, "moa_amp.ini"), "rb") as f:
@@ -188,7 +188,7 @@ def test_a_full_disk_keeps_the_settings_file_whole_and_says_so():
 
         # With room again the same run writes the keys and keeps the other program's section.
         os.remove(os.path.join(full, "filler"))
-        subprocess.run(cmd, env=stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(cmd, env=wine_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         run = read_run(unix, win)
         check(not run.find("messagebox"), "no report", run)
         with open(os.path.join(full, "moa_amp.ini"), "rb") as f:
