@@ -104,8 +104,8 @@ void initPreparedLines() {
 }
 
 void quitPreparedLines() {
+    forgetPreparedLines();  // while the context still holds a preparation's font
     if (prepareDC) {
-        forgetPreparedLines();
         if (keptBitmap) SelectObject(prepareDC, keptBitmap);
         DeleteDC(prepareDC);
     }
@@ -113,8 +113,6 @@ void quitPreparedLines() {
     prepareDC = NULL;
     prepareBitmap = keptBitmap = NULL;
     prepareBits = NULL;
-    for (LinePreparation &p : preparations) p.row = kNoPreparedRow;
-    forgetSlotBandsDrawn();
 }
 
 // The rows of slot s's two bands that its rendering clears, within the bitmap.

@@ -202,6 +202,25 @@ def check(condition, message, run=None):
         raise AssertionError(message + ("\n--- host log ---\n" + str(run) if run is not None else ""))
 
 
+def first_difference(a, b):
+    """Where two bitmaps first differ, for a message."""
+    if (a.width, a.height) != (b.width, b.height):
+        return "size %dx%d against %dx%d" % (a.width, a.height, b.width, b.height)
+    for y in range(a.height):
+        for x in range(a.width):
+            if a.pixel(x, y) != b.pixel(x, y):
+                return "(%d, %d): %s against %s" % (x, y, a.pixel(x, y), b.pixel(x, y))
+    return "none"
+
+
+def check_same_capture(first, second, name, what=None):
+    """Capture `name` (a file of both runs' folders) taken in both runs, with the same pixels."""
+    paths = (first.file(name), second.file(name))
+    check(all(os.path.exists(p) for p in paths), "both captured: " + name, first)
+    a, b = Bitmap(paths[0]), Bitmap(paths[1])
+    check(a.data == b.data, "%s: the same pixels; first difference %s" % (what or name, first_difference(a, b)), first)
+
+
 def main(module_globals):
     """Runs every test_* function of the calling module (or those named on the command line)."""
     names = sys.argv[1:] or sorted(n for n in module_globals if n.startswith("test_"))

@@ -8,8 +8,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import Bitmap, check, main, run_host  # noqa: E402
-from test_overlay import first_difference, frames, line_shown  # noqa: E402
+from harness import Bitmap, check, check_same_capture, main, run_host  # noqa: E402
+from test_overlay import frames, line_shown  # noqa: E402
 from test_player import evenly, write_ini  # noqa: E402
 
 SAKURA, SONG, SPRING = "\u3055\u304f\u3089", "\u685c\u306e\u6b4c", "\u6625\u306e\u7a7a"
@@ -54,10 +54,7 @@ def run(name, whole):
 def test_lines_prepared_ahead_show_the_pixels_of_lines_drawn_at_their_change():
     ahead, whole = run("lines_ahead", False), run("lines_whole", True)
     for label, _ in STEPS:
-        paths = (ahead.file(label + ".bmp"), whole.file(label + ".bmp"))
-        check(all(os.path.exists(p) for p in paths), "both captured: " + label, ahead)
-        a, b = Bitmap(paths[0]), Bitmap(paths[1])
-        check(a.data == b.data, "%s: the same pixels; first difference %s" % (label, first_difference(a, b)), ahead)
+        check_same_capture(ahead, whole, label + ".bmp", label)
     # What was compared shows lines at font size 110.
     for label in ("start", "wide", "quick", "late", "back"):
         check(line_shown(Bitmap(ahead.file(label + ".bmp")), UPPER_TOP_110, 110), "a line shown: " + label)

@@ -14,7 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
 import make_pictures as pictures  # noqa: E402
-from harness import Bitmap, check, close, main, run_host  # noqa: E402
+from harness import Bitmap, check, check_same_capture, close, main, run_host  # noqa: E402
 from test_player import evenly, write_ini  # noqa: E402
 
 # File, font size, title, artist; the top screen rows of the upper and lower lines at that size;
@@ -71,14 +71,6 @@ def run(name, anim, whole):
                     env={"KARAOKE_DRAW_WHOLE": "1" if whole else "0"})
 
 
-def first_difference(a, b):
-    for y in range(a.height):
-        for x in range(a.width):
-            if a.pixel(x, y) != b.pixel(x, y):
-                return "(%d, %d): %s against %s" % (x, y, a.pixel(x, y), b.pixel(x, y))
-    return "none"
-
-
 def line_shown(bitmap, top, rows):
     return any(bitmap.pixel(x, y) != (0, 0, 0) for y in range(top, top + rows, 3) for x in range(0, 640, 2))
 
@@ -89,11 +81,7 @@ def compare(anim):
     for i, (_, size, _, _, tops, _) in enumerate(SONGS):
         for label, _ in SEQUENCES:
             name = "s%d_%s.bmp" % (i, label)
-            paths = (changes.file(name), whole.file(name))
-            check(all(os.path.exists(p) for p in paths), "both captured: " + name, changes)
-            a, b = Bitmap(paths[0]), Bitmap(paths[1])
-            check(a.data == b.data, "AnimMode=%d %s: the same pixels; first difference %s"
-                  % (anim, name, first_difference(a, b)), changes)
+            check_same_capture(changes, whole, name, "AnimMode=%d %s" % (anim, name))
             compared += 1
         # What was compared shows the overlay and the lines.
         a = Bitmap(changes.file("s%d_wiping.bmp" % i))

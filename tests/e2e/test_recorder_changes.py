@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import Bitmap, check, close, main, run_host, with_files  # noqa: E402
+from harness import Bitmap, check, check_same_capture, close, main, run_host, with_files  # noqa: E402
 
 # Close tags, so that labels stand on all three label rows of the upper list.
 SONG = """@title=Kept
@@ -53,9 +53,8 @@ SEQUENCES = [
     ("nudged_back_1", "char <\nrender 1\n"),
     ("nudged_back", "render 2\n"),
     ("undone", "char z\nrender 3\n"),
-    # A dialog closed leaves a paint that may come after the frames that follow (the host does not
-    # wait for paints), and a paint erases the caret and the tap marker until the next frame: no
-    # caret (the pointer stays below the lines) and no marker (no tap yet) while it may come.
+    # A dialog closed leaves a paint, which erases the caret and the tap marker until the next
+    # frame: no caret (the pointer stays below the lines) and no marker (no tap yet) around it.
     ("dialog_cancelled", UPPER_LABEL + "render 3\nanswer cancel\nclick 20 124\nrender 3\n"),
     ("line_edited", UPPER_TEXT + "render 3\ndlg 1072 text abcdefg\nanswer ok\nclick 30 100\nrender 3\n"),
     ("tapped", NOWHERE + "render 3\nkey 13\nrender 3\nkey 13\nrender 3\n"),
@@ -79,16 +78,6 @@ def run(whole):
                     env={"KARAOKE_DRAW_WHOLE": "1"} if whole else None)
 
 
-def first_difference(a, b):
-    if (a.width, a.height) != (b.width, b.height):
-        return "size %dx%d against %dx%d" % (a.width, a.height, b.width, b.height)
-    for y in range(a.height):
-        for x in range(a.width):
-            if a.pixel(x, y) != b.pixel(x, y):
-                return "(%d, %d): %s against %s" % (x, y, a.pixel(x, y), b.pixel(x, y))
-    return "none"
-
-
 def shows(bitmap, colour):
     return any(close(bitmap.pixel(x, y), colour, 6) for y in range(0, bitmap.height, 2) for x in range(bitmap.width))
 
@@ -97,10 +86,7 @@ def test_lists_drawn_when_changed_give_the_pixels_of_lists_drawn_every_time():
     changes, whole = run(False), run(True)
     check(changes.ended() and whole.ended(), "both runs got to their end", changes)
     for label, _ in SEQUENCES:
-        paths = (changes.file(label + ".bmp"), whole.file(label + ".bmp"))
-        check(all(os.path.exists(p) for p in paths), "both captured: " + label, changes)
-        a, b = Bitmap(paths[0]), Bitmap(paths[1])
-        check(a.data == b.data, "%s: the same pixels; first difference %s" % (label, first_difference(a, b)), changes)
+        check_same_capture(changes, whole, label + ".bmp", label)
     # What was compared shows the lists' labels and their hovered states, and the edits changed it.
     bitmap = Bitmap(changes.file("start.bmp"))
     check(shows(bitmap, (255, 255, 200)), "labels shown", changes)
